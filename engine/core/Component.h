@@ -1,0 +1,82 @@
+// Component: behaviour attached to a GameObject. The runtime calls the virtual callbacks at fixed
+// moments of the frame (see Runtime.h for the order):
+//   Awake        once, when the object is first active in the hierarchy (also for a disabled component)
+//   OnEnable     when enabled && active in hierarchy becomes true (right after Awake the first time)
+//   Start        once, before the component's first Update (only while enabled)
+//   Update / LateUpdate / FixedUpdate   every frame / after every Update / every fixed step
+//   OnDisable    when enabled && active becomes false, and before OnDestroy
+//   OnDestroy    when destroyed (only if Awake ran)
+// Routines started by a component stop when it is destroyed or its object is deactivated
+// (disabling the component alone does not stop them).
+#pragma once
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+class FieldVisitor;
+
+class Component : public Object {
+ public:
+  Component();
+  ~Component() override;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  const std::string& tag() const;
+  bool CompareTag(const std::string& tag) const;
+
+  // Behaviour semantics: only enabled components receive per-frame callbacks.
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  // Routines: started at once up to their first suspension; owned by the runtime.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(const RoutineHandle& handle);
+  void StopAllRoutines();
+
+  // Serialised fields; the base has none. Components call their base's Describe first.
+  virtual void Describe(FieldVisitor&) {}
+  // The registered type name (as written in scene files).
+  virtual const char* TypeName() const;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerStay(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnMouseDown() {}
+  virtual void OnMouseUp() {}
+  virtual void OnApplicationPause(bool) {}
+  virtual void OnApplicationFocus(bool) {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnGUI() {}
+
+  // A Transform cannot be disabled or removed on its own; the engine asks.
+  virtual bool IsTransform() const { return false; }
+
+ private:
+  friend class GameObject;
+  friend class Runtime;
+  GameObject* gameObject_ = nullptr;  // the owner; outlives this component
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+  int updateSlot_ = -1;         // index in the runtime's list of live behaviours
+};
+
+}  // namespace engine
