@@ -74,6 +74,8 @@ class Runtime {
   void SetFocused(bool focused);
   bool focused() const { return focused_; }
   int targetFrameRate = -1;
+  int screenWidth = 1080;  // see Screen
+  int screenHeight = 1920;
 
   // Scenes. The persistent scene ("DontDestroyOnLoad") is not counted among the loaded scenes.
   Scene& CreateScene(const std::string& name, const std::string& path = "");
