@@ -1,0 +1,92 @@
+#include "engine/save/FileIo.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/save/SaveError.h"
+
+namespace engine {
+namespace {
+
+class UniqueFd {
+ public:
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  ~UniqueFd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  int get() const { return fd_; }
+  // Closing can report a late write error, so the writer closes explicitly and checks.
+  int Close() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  int fd_;
+};
+
+[[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int error) {
+  throw SaveError(what + " " + path.string() + ": " + std::strerror(error));
+}
+
+}  // namespace
+
+std::optional<std::string> ReadFileIfExists(const std::filesystem::path& path) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    Fail("cannot open", path, errno);
+  }
+  std::string bytes;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail("cannot read", path, errno);
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return bytes;
+}
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : ".";
+  std::error_code ec;
+  std::filesystem::create_directories(directory, ec);
+  if (ec) Fail("cannot create the directory of", path, ec.value());
+
+  std::string tempPath = (directory / ("." + path.filename().string() + ".XXXXXX")).string();
+  UniqueFd fd(::mkostemp(tempPath.data(), O_CLOEXEC));
+  if (fd.get() < 0) Fail("cannot create a temporary file for", path, errno);
+  struct RemoveUnlessKept {
+    const std::string& path;
+    bool keep = false;
+    ~RemoveUnlessKept() {
+      if (!keep) ::unlink(path.c_str());
+    }
+  } temp{tempPath};
+
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail("cannot write", path, errno);
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd.get()) != 0) Fail("cannot flush", path, errno);
+  if (fd.Close() != 0) Fail("cannot close", path, errno);
+  if (std::rename(tempPath.c_str(), path.c_str()) != 0) Fail("cannot replace", path, errno);
+  temp.keep = true;
+
+  // The rename is durable only once the directory entry is on disk as well.
+  UniqueFd dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0 || ::fsync(dir.get()) != 0) Fail("cannot flush the directory of", path, errno);
+}
+
+}  // namespace engine
