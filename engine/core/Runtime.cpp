@@ -42,6 +42,7 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), random_(con
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", "", -1);
   persistent_->persistent_ = true;
   persistent_->loaded_ = true;
+  staging_ = std::make_unique<Scene>("__staging", "", -2);
   if (!config_.dataDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(config_.dataDir, ec);
@@ -607,6 +608,7 @@ void Runtime::Shutdown() {
   quitting_ = true;
   for (auto& s : systems_) s->OnQuit();
   while (!scenes_.empty()) UnloadScene(*scenes_.back());
+  while (!staging_->roots_.empty()) DestroyNow(*staging_->roots_.back());
   std::vector<Ref<GameObject>> roots;
   for (auto& r : persistent_->roots_) roots.emplace_back(r.get());
   for (auto it = roots.rbegin(); it != roots.rend(); ++it)

@@ -86,6 +86,9 @@ class Runtime {
   std::vector<Scene*> scenes() const;  // loaded or loading, in load order
   Scene* FindScene(const std::string& name) const;
   Scene& persistentScene() { return *persistent_; }
+  // Never loaded, never listed: clones and half-read scene files are built here, without callbacks,
+  // and moved into a live scene when complete.
+  Scene& stagingScene() { return *staging_; }
   Scene* activeScene() const { return active_; }
   void SetActiveScene(Scene& scene) { active_ = &scene; }
   // Moves a root object (and its subtree) to another scene; used by DontDestroyOnLoad and Instantiate.
@@ -160,6 +163,7 @@ class Runtime {
   double realClock_ = 0;
 
   std::unique_ptr<Scene> persistent_;
+  std::unique_ptr<Scene> staging_;
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* active_ = nullptr;
 

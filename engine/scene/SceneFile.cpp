@@ -1,0 +1,224 @@
+#include "engine/scene/SceneFile.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+
+namespace engine::SceneFile {
+namespace {
+
+[[noreturn]] void Fail(const std::string& file, const YAML::Node& at, const std::string& field, const std::string& msg) {
+  SceneError e;
+  e.file = file;
+  e.line = at.IsDefined() ? at.Mark().line + 1 : 0;
+  e.field = field;
+  e.message = msg;
+  throw SceneLoadException(e);
+}
+
+template <class T>
+T Scalar(const std::string& file, const YAML::Node& n, const std::string& field, const char* expected) {
+  if (!n.IsScalar()) Fail(file, n, field, std::string("expected ") + expected);
+  try {
+    return n.as<T>();
+  } catch (const YAML::Exception&) {
+    Fail(file, n, field, std::string("expected ") + expected);
+  }
+}
+
+Vector3 Vec3(const std::string& file, const YAML::Node& n, const std::string& field) {
+  if (!n.IsSequence() || n.size() != 3) Fail(file, n, field, "expected a list of 3 numbers");
+  Vector3 v;
+  for (int i = 0; i < 3; ++i) v[i] = Scalar<float>(file, n[i], field, "a number");
+  return v;
+}
+
+}  // namespace
+
+bool IsPlainName(const std::string& name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (char c : name)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
+      return false;
+  return true;
+}
+
+std::string ScenePath(const std::string& sceneName) { return CurrentAssetsDir() + "/scenes/" + sceneName + ".yaml"; }
+std::string PrefabPath(const std::string& prefabName) {
+  return CurrentAssetsDir() + "/prefabs/" + prefabName + ".yaml";
+}
+
+YAML::Node Parse(const std::string& file) {
+  std::ifstream in(file);
+  if (!in) {
+    SceneError e;
+    e.file = file;
+    e.message = "cannot open the file";
+    throw SceneLoadException(e);
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    return YAML::Load(text.str());
+  } catch (const YAML::ParserException& ex) {
+    SceneError e;
+    e.file = file;
+    e.line = ex.mark.line + 1;
+    e.message = "not valid YAML: " + ex.msg;
+    throw SceneLoadException(e);
+  }
+}
+
+GameObject& BuildObject(const YAML::Node& node, const std::string& file, Scene& scene, Transform* parent,
+                        std::vector<PendingRef>& refs) {
+  if (!node.IsMap()) Fail(file, node, "object", "expected an object (a map with a name)");
+  static const char* const kKeys[] = {"name", "tag", "layer", "active", "position", "rotation",
+                                      "scale", "components", "children"};
+  for (auto it : node) {
+    std::string key = it.first.as<std::string>();
+    bool known = false;
+    for (auto* k : kKeys) known = known || key == k;
+    if (!known) Fail(file, it.first, "field '" + key + "' of an object", "unknown field");
+  }
+  if (!node["name"]) Fail(file, node, "name", "every object needs a name");
+  std::string name = Scalar<std::string>(file, node["name"], "name", "a text");
+  std::string label = "object '" + name + "'";
+  bool active = node["active"] ? Scalar<bool>(file, node["active"], "active of " + label, "true or false") : true;
+
+  GameObject* go;
+  if (parent) {
+    GameObject& made = GameObject::Create(name, scene);
+    go = &made;
+    made.SetActive(active);
+    made.transform().SetParent(parent, false);
+  } else {
+    go = &GameObject::Create(name, scene);
+    go->SetActive(active);
+  }
+  if (node["tag"]) go->set_tag(Scalar<std::string>(file, node["tag"], "tag of " + label, "a text"));
+  if (node["layer"]) {
+    int layer = Scalar<int>(file, node["layer"], "layer of " + label, "a layer number 0-31");
+    if (layer < 0 || layer > 31) Fail(file, node["layer"], "layer of " + label, "expected a layer number 0-31");
+    go->set_layer(layer);
+  }
+  Transform& t = go->transform();
+  if (node["position"]) t.set_localPosition(Vec3(file, node["position"], "position of " + label));
+  if (node["rotation"]) t.set_localEulerAngles(Vec3(file, node["rotation"], "rotation of " + label));
+  if (node["scale"]) t.set_localScale(Vec3(file, node["scale"], "scale of " + label));
+
+  if (YAML::Node comps = node["components"]) {
+    if (!comps.IsSequence()) Fail(file, comps, "components of " + label, "expected a list");
+    for (auto c : comps) {
+      if (!c.IsMap() || !c["type"]) Fail(file, c, "component of " + label, "expected a map with a type");
+      std::string type = Scalar<std::string>(file, c["type"], "type of a component of " + label, "a text");
+      if (type == "Transform") Fail(file, c["type"], "type", "the Transform is implicit; set position/rotation/scale");
+      if (!ComponentRegistry::Find(type)) Fail(file, c["type"], "component of " + label, "unknown component '" + type + "'");
+      Component* comp = go->AddComponent(type);
+      YamlFieldReader reader(c, file, type + " on " + label, refs);
+      comp->Describe(reader);
+      reader.Finish();
+    }
+  }
+  if (YAML::Node children = node["children"]) {
+    if (!children.IsSequence()) Fail(file, children, "children of " + label, "expected a list");
+    for (auto ch : children) BuildObject(ch, file, scene, &go->transform(), refs);
+  }
+  return *go;
+}
+
+void BuildScene(const YAML::Node& doc, const std::string& file, Scene& scene) {
+  if (doc.IsNull()) return;  // an empty file is an empty scene
+  if (!doc.IsMap()) Fail(file, doc, "", "expected a map with 'objects'");
+  for (auto it : doc) {
+    std::string key = it.first.as<std::string>();
+    if (key != "objects") Fail(file, it.first, "field '" + key + "'", "unknown field (a scene file has 'objects')");
+  }
+  std::vector<PendingRef> refs;
+  std::vector<GameObject*> roots;
+  if (YAML::Node objects = doc["objects"]) {
+    if (!objects.IsSequence()) Fail(file, objects, "objects", "expected a list");
+    for (auto o : objects) roots.push_back(&BuildObject(o, file, scene, nullptr, refs));
+  }
+  ResolveRefs(refs, roots);
+}
+
+void ResolveRefs(std::vector<PendingRef>& refs, const std::vector<GameObject*>& roots,
+                 const std::unordered_map<uint64_t, Object*>& byId) {
+  for (auto& r : refs) {
+    GameObject* target = nullptr;
+    Object* exact = nullptr;
+    if (!r.path.empty() && r.path[0] == '@') {
+      uint64_t id = std::strtoull(r.path.c_str() + 1, nullptr, 10);
+      auto it = byId.find(id);
+      if (it != byId.end()) exact = it->second;
+      if (auto* go = dynamic_cast<GameObject*>(exact)) target = go;
+      if (auto* c = dynamic_cast<Component*>(exact)) target = &c->gameObject();
+    } else {
+      auto slash = r.path.find('/');
+      std::string first = r.path.substr(0, slash);
+      for (GameObject* root : roots) {
+        if (root->name() != first) continue;
+        if (slash == std::string::npos) {
+          target = root;
+        } else if (Transform* t = root->transform().Find(r.path.substr(slash + 1))) {
+          target = &t->gameObject();
+        }
+        if (target) break;
+      }
+    }
+    if (!target) {
+      SceneError e = r.where;
+      e.message = "unresolved reference '" + r.path + "'";
+      throw SceneLoadException(e);
+    }
+    if (!r.access.assign(*target)) {
+      SceneError e = r.where;
+      e.message = "'" + r.path + "' has no " + r.access.typeName;
+      throw SceneLoadException(e);
+    }
+  }
+}
+
+YAML::Node WriteObject(GameObject& go, const std::function<std::string(const Object*)>& refPath) {
+  YAML::Node n(YAML::NodeType::Map);
+  n["name"] = go.name();
+  if (go.tag() != "Untagged") n["tag"] = go.tag();
+  if (go.layer() != 0) n["layer"] = go.layer();
+  if (!go.activeSelf()) n["active"] = false;
+  auto vec = [](Vector3 v) {
+    YAML::Node s(YAML::NodeType::Sequence);
+    s.SetStyle(YAML::EmitterStyle::Flow);
+    s.push_back(v.x);
+    s.push_back(v.y);
+    s.push_back(v.z);
+    return s;
+  };
+  Transform& t = go.transform();
+  n["position"] = vec(t.localPosition());
+  n["rotation"] = vec(t.localEulerAngles());
+  n["scale"] = vec(t.localScale());
+  YAML::Node comps(YAML::NodeType::Sequence);
+  for (auto& c : go.components()) {
+    if (c->IsTransform() || c->IsDestroyPending()) continue;
+    YamlFieldWriter writer(refPath);
+    c->Describe(writer);
+    YAML::Node cn = writer.result();
+    YAML::Node full(YAML::NodeType::Map);
+    full["type"] = c->TypeName();
+    for (auto it : cn) full[it.first] = it.second;
+    comps.push_back(full);
+  }
+  if (comps.size() > 0) n["components"] = comps;
+  YAML::Node children(YAML::NodeType::Sequence);
+  for (auto& ch : go.children())
+    if (!ch->IsDestroyPending()) children.push_back(WriteObject(*ch, refPath));
+  if (children.size() > 0) n["children"] = children;
+  return n;
+}
+
+}  // namespace engine::SceneFile

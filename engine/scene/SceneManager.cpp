@@ -1,0 +1,156 @@
+#include "engine/scene/SceneManager.h"
+
+#include <filesystem>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/scene/SceneFile.h"
+
+namespace engine {
+
+SceneManager& SceneManager::Instance() {
+  Runtime& rt = Runtime::Current();
+  if (auto* s = rt.GetSystem<SceneManager>()) return *s;
+  return rt.AddSystem<SceneManager>();
+}
+
+void SceneManager::Fail(AsyncOperation& op, const std::string& message) {
+  op.error_ = message;
+  op.done_ = true;
+  op.step_ = AsyncOperation::Step::Done;
+  op.doc_ = YAML::Node();
+  Debug::LogError(message);
+  if (Scene* s = SceneOf(op)) Runtime::Current().UnloadScene(*s);  // nothing half-loaded stays
+}
+
+Scene* SceneManager::SceneOf(const AsyncOperation& op) const {
+  for (Scene* s : Runtime::Current().scenes())
+    if (s->handle() == op.sceneHandle_) return s;
+  return nullptr;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+  SceneManager& sm = Instance();
+  auto op = std::make_shared<AsyncOperation>();
+  op->sceneName_ = name;
+  op->mode_ = mode;
+  if (!SceneFile::IsPlainName(name)) {
+    // Checked before any path is built from it: a name can never point outside assets/scenes/.
+    sm.Fail(*op, "Scene '" + name + "' is not a plain name (letters, digits, '_' and '-' only)");
+    return op;
+  }
+  op->file_ = SceneFile::ScenePath(name);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(op->file_, ec)) {
+    sm.Fail(*op, "Scene '" + name + "' couldn't be loaded: " + op->file_ + " does not exist");
+    return op;
+  }
+  Scene& scene = Runtime::Current().CreateScene(name, op->file_);
+  scene.set_loaded(false);
+  op->sceneHandle_ = scene.handle();
+  sm.ops_.push_back(op);
+  return op;
+}
+
+bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+  auto op = LoadSceneAsync(name, mode);
+  SceneManager& sm = Instance();
+  while (!op->isDone()) sm.Advance(*op);
+  std::erase(sm.ops_, op);
+  return op->error().empty();
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string& name) {
+  Scene* scene = GetSceneByName(name);
+  if (!scene) return nullptr;
+  auto op = std::make_shared<AsyncOperation>();
+  op->kind_ = AsyncOperation::Kind::Unload;
+  op->sceneName_ = name;
+  op->sceneHandle_ = scene->handle();
+  Instance().ops_.push_back(op);
+  return op;
+}
+
+bool SceneManager::Advance(AsyncOperation& op) {
+  Runtime& rt = Runtime::Current();
+  if (op.kind_ == AsyncOperation::Kind::Unload) {
+    if (Scene* s = SceneOf(op)) rt.UnloadScene(*s);
+    op.progress_ = 1;
+    op.done_ = true;
+    op.step_ = AsyncOperation::Step::Done;
+    return true;
+  }
+  Scene* scene = SceneOf(op);
+  if (!scene && op.step_ != AsyncOperation::Step::Done) {
+    Fail(op, "Scene '" + op.sceneName_ + "' was unloaded while it was loading");
+    return true;
+  }
+  try {
+    switch (op.step_) {
+      case AsyncOperation::Step::Parse:
+        op.doc_ = SceneFile::Parse(op.file_);
+        op.step_ = AsyncOperation::Step::Build;
+        op.progress_ = 0.45f;
+        return false;
+      case AsyncOperation::Step::Build:
+        SceneFile::BuildScene(op.doc_, op.file_, *scene);
+        op.doc_ = YAML::Node();
+        op.step_ = AsyncOperation::Step::Activate;
+        op.progress_ = 0.9f;
+        return false;
+      case AsyncOperation::Step::Activate: {
+        if (!op.allowSceneActivation) return false;
+        if (op.mode_ == LoadSceneMode::Single) {
+          for (Scene* other : rt.scenes())
+            if (other != scene) rt.UnloadScene(*other);
+          rt.SetActiveScene(*scene);
+        }
+        if (!rt.activeScene() || !rt.activeScene()->isLoaded()) rt.SetActiveScene(*scene);
+        rt.MarkSceneLoaded(*scene);
+        op.progress_ = 1;
+        op.done_ = true;
+        op.step_ = AsyncOperation::Step::Done;
+        for (auto& l : loadedListeners_) l(*scene);
+        return true;
+      }
+      case AsyncOperation::Step::Done: return true;
+    }
+  } catch (const SceneLoadException& e) {
+    Fail(op, e.what());
+    return true;
+  }
+  return true;
+}
+
+void SceneManager::EndFrame() {
+  // One step per operation and frame; operations started this frame begin next frame.
+  auto ops = ops_;
+  for (auto& op : ops) Advance(*op);
+  std::erase_if(ops_, [](const std::shared_ptr<AsyncOperation>& o) { return o->isDone(); });
+}
+
+Scene* SceneManager::GetActiveScene() { return Runtime::Current().activeScene(); }
+
+bool SceneManager::SetActiveScene(Scene* scene) {
+  if (!scene || !scene->isLoaded()) return false;
+  Runtime::Current().SetActiveScene(*scene);
+  return true;
+}
+
+int SceneManager::sceneCount() { return static_cast<int>(Runtime::Current().scenes().size()); }
+
+Scene* SceneManager::GetSceneAt(int index) {
+  auto s = Runtime::Current().scenes();
+  if (index < 0 || index >= static_cast<int>(s.size())) return nullptr;
+  return s[static_cast<size_t>(index)];
+}
+
+Scene* SceneManager::GetSceneByName(const std::string& name) { return Runtime::Current().FindScene(name); }
+
+void SceneManager::AddSceneLoadedListener(std::function<void(Scene&)> listener) {
+  Instance().loadedListeners_.push_back(std::move(listener));
+}
+
+}  // namespace engine

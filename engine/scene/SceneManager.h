@@ -1,0 +1,79 @@
+// SceneManager: loads scene files additively over several frames, unloads by name, keeps the active
+// scene. A load shows progress (held at 0.9 while activation is not allowed), then wakes the scene's
+// objects when activation is allowed. A load that fails logs one line (file, line, field) and leaves
+// nothing behind; its operation is done with an error.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <yaml-cpp/yaml.h>
+
+#include "engine/core/System.h"
+
+namespace engine {
+
+class Scene;
+
+enum class LoadSceneMode { Single, Additive };
+
+class AsyncOperation {
+ public:
+  float progress() const { return progress_; }
+  bool isDone() const { return done_; }
+  bool allowSceneActivation = true;
+  // Empty unless the operation failed.
+  const std::string& error() const { return error_; }
+  const std::string& sceneName() const { return sceneName_; }
+
+ private:
+  friend class SceneManager;
+  enum class Kind { Load, Unload };
+  enum class Step { Parse, Build, Activate, Done };
+  Kind kind_ = Kind::Load;
+  Step step_ = Step::Parse;
+  LoadSceneMode mode_ = LoadSceneMode::Additive;
+  std::string sceneName_;
+  std::string file_;
+  int sceneHandle_ = 0;
+  YAML::Node doc_;
+  float progress_ = 0;
+  bool done_ = false;
+  std::string error_;
+};
+
+class SceneManager final : public System {
+ public:
+  // Starts a load. A name that is not a plain name, or without a scene file, is refused at once:
+  // the returned operation is done with an error (and the error is logged).
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
+                                                        LoadSceneMode mode = LoadSceneMode::Additive);
+  // Loads and activates at once (first scene, tools, tests). False (and one error line) on failure.
+  static bool LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+  // Unloads the first loaded scene of that name; nullptr when there is none.
+  static std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
+
+  static Scene* GetActiveScene();
+  static bool SetActiveScene(Scene* scene);
+  // Loaded and loading scenes, not counting the persistent one.
+  static int sceneCount();
+  static Scene* GetSceneAt(int index);
+  static Scene* GetSceneByName(const std::string& name);
+
+  // Called after a scene has been activated (its objects awake).
+  static void AddSceneLoadedListener(std::function<void(Scene&)> listener);
+
+  void EndFrame() override;
+
+  static SceneManager& Instance();
+
+ private:
+  bool Advance(AsyncOperation& op);  // true when finished this call
+  void Fail(AsyncOperation& op, const std::string& message);
+  Scene* SceneOf(const AsyncOperation& op) const;
+  std::vector<std::shared_ptr<AsyncOperation>> ops_;
+  std::vector<std::function<void(Scene&)>> loadedListeners_;
+};
+
+}  // namespace engine
