@@ -556,7 +556,8 @@ void Runtime::DontDestroyOnLoad(GameObject& object) {
 std::vector<GameObject*> Runtime::AllRoots() const {
   std::vector<GameObject*> out;
   for (auto& s : scenes_)
-    for (auto& r : s->roots_) out.push_back(r.get());
+    if (s->loaded_)
+      for (auto& r : s->roots_) out.push_back(r.get());
   for (auto& r : persistent_->roots_) out.push_back(r.get());
   return out;
 }

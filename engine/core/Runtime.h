@@ -95,7 +95,7 @@ class Runtime {
   void MoveToScene(GameObject& root, Scene& scene);
   void DontDestroyOnLoad(GameObject& object);
 
-  // Every root object of the loaded scenes, then of the persistent scene.
+  // Every root object of the loaded scenes (not those still loading), then of the persistent scene.
   std::vector<GameObject*> AllRoots() const;
 
   // Systems.

@@ -1,0 +1,26 @@
+// Options of a run of the game executable, and their parsing from the command line.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+struct AppOptions {
+  bool headless = false;
+  int frames = -1;  // -1: until quit
+  uint64_t seed = 0;
+  std::string dataDir;  // empty: BLOCKRESCUE_DATA_DIR, else $XDG_DATA_HOME/tovka/blockrescue
+  std::string scene = "Boot";
+  std::string script;
+  std::string screenshotsDir;
+  int screenshotEvery = 60;
+  int width = 540;
+  int height = 960;
+};
+
+// Parses argv. On a bad option or value returns nullopt with `error` (one line) and `usage` set;
+// on --help returns nullopt with `usage` set and `error` empty.
+std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, std::string& error, std::string& usage);
+
+}  // namespace engine

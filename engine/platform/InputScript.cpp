@@ -1,0 +1,196 @@
+#include "engine/platform/InputScript.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/KeyCode.h"
+#include "engine/scene/SceneDump.h"
+
+namespace engine {
+namespace {
+
+bool ParseNumber(const std::string& s, double& out) {
+  const char* b = s.data();
+  const char* e = s.data() + s.size();
+  auto r = std::from_chars(b, e, out);
+  return r.ec == std::errc() && r.ptr == e;
+}
+
+std::string ExpectArgs(const ScriptCommand& c, size_t n) {
+  if (c.args.size() != n)
+    return c.name + " takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
+  return {};
+}
+
+InputSystem& Inputs() {
+  Runtime& rt = Runtime::Current();
+  if (auto* s = rt.GetSystem<InputSystem>()) return *s;
+  return rt.AddSystem<InputSystem>();
+}
+
+}  // namespace
+
+InputScript::InputScript() {
+  // Every line logged from now on, so expect-log can look back.
+  logHook_ = Debug::AddHook([this](const std::string& m, const std::string&, LogType) { logLines_.push_back(m); });
+  RegisterBuiltins();
+}
+
+InputScript::~InputScript() { Debug::RemoveHook(logHook_); }
+
+void InputScript::RegisterCommand(const std::string& name, Handler handler, Validator validator) {
+  handlers_[name] = {std::move(handler), std::move(validator)};
+}
+
+void InputScript::RegisterBuiltins() {
+  RegisterCommand(
+      "frames",
+      [this](const ScriptCommand& c, int call) {
+        if (call == 0) waitFrames_ = std::stoi(c.args[0]);
+        return --waitFrames_ > 0 ? CommandResult::Again() : CommandResult::Done();
+      },
+      [](const ScriptCommand& c) {
+        if (auto e = ExpectArgs(c, 1); !e.empty()) return e;
+        double n;
+        return ParseNumber(c.args[0], n) && n >= 1 && n == static_cast<int>(n) ? std::string()
+                                                                              : std::string("frames needs a whole number >= 1");
+      });
+  RegisterCommand(
+      "wait",
+      [this](const ScriptCommand& c, int call) {
+        double now = Runtime::Current().time().time;
+        if (call == 0) waitUntil_ = now + std::stod(c.args[0]);
+        return now >= waitUntil_ ? CommandResult::Done() : CommandResult::Again();
+      },
+      [](const ScriptCommand& c) {
+        if (auto e = ExpectArgs(c, 1); !e.empty()) return e;
+        double n;
+        return ParseNumber(c.args[0], n) && n >= 0 ? std::string() : std::string("wait needs seconds >= 0");
+      });
+  RegisterCommand(
+      "key",
+      [](const ScriptCommand& c, int) {
+        KeyCode k = *KeyCodeFromName(c.args[0]);
+        Inputs().QueueKey(k, true);
+        Inputs().QueueKey(k, false);  // applies next frame: one frame down, then up
+        return CommandResult::Done();
+      },
+      [](const ScriptCommand& c) {
+        if (auto e = ExpectArgs(c, 1); !e.empty()) return e;
+        return KeyCodeFromName(c.args[0]) ? std::string() : "unknown key '" + c.args[0] + "'";
+      });
+  auto noArgs = [](const ScriptCommand& c) { return ExpectArgs(c, 0); };
+  RegisterCommand(
+      "pause", [](const ScriptCommand&, int) { Runtime::Current().SetPaused(true); return CommandResult::Done(); },
+      noArgs);
+  RegisterCommand(
+      "resume", [](const ScriptCommand&, int) { Runtime::Current().SetPaused(false); return CommandResult::Done(); },
+      noArgs);
+  RegisterCommand(
+      "quit", [](const ScriptCommand&, int) { Application::Quit(0); return CommandResult::Done(); }, noArgs);
+  RegisterCommand(
+      "dump",
+      [](const ScriptCommand&, int) {
+        std::string text = DumpLoadedObjects();
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+        return CommandResult::Done();
+      },
+      noArgs);
+  RegisterCommand(
+      "expect-log",
+      [this](const ScriptCommand& c, int) {
+        for (auto& l : logLines_)
+          if (l.find(c.rest) != std::string::npos) return CommandResult::Done();
+        return CommandResult::Fail("no logged line contains \"" + c.rest + "\"");
+      },
+      [](const ScriptCommand& c) { return c.rest.empty() ? std::string("expect-log needs a text") : std::string(); });
+}
+
+bool InputScript::Load(const std::string& file, std::string& error) {
+  std::ifstream in(file);
+  if (!in) {
+    error = file + ": cannot open the script";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return LoadText(text.str(), file, error);
+}
+
+bool InputScript::LoadText(const std::string& text, const std::string& name, std::string& error) {
+  fileName_ = name;
+  commands_.clear();
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') continue;
+    ScriptCommand c;
+    c.line = number;
+    size_t end = line.find_first_of(" \t", start);
+    c.name = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (end != std::string::npos) {
+      size_t restStart = line.find_first_not_of(" \t", end);
+      if (restStart != std::string::npos) {
+        c.rest = line.substr(restStart);
+        while (!c.rest.empty() && (c.rest.back() == ' ' || c.rest.back() == '\t')) c.rest.pop_back();
+      }
+    }
+    std::istringstream words(c.rest);
+    for (std::string w; words >> w;) c.args.push_back(w);
+    auto it = handlers_.find(c.name);
+    if (it == handlers_.end()) {
+      error = name + ":" + std::to_string(number) + ": unknown command '" + c.name + "'";
+      return false;
+    }
+    if (it->second.validator) {
+      std::string problem = it->second.validator(c);
+      if (!problem.empty()) {
+        error = name + ":" + std::to_string(number) + ": " + problem;
+        return false;
+      }
+    }
+    commands_.push_back(std::move(c));
+  }
+  loaded_ = true;
+  next_ = 0;
+  calls_ = 0;
+  return true;
+}
+
+void InputScript::BeginFrame() {
+  // Commands run at the start of a frame, before input is applied, so queued input shows this frame.
+  while (loaded_ && !failed_ && next_ < commands_.size()) {
+    const ScriptCommand& c = commands_[next_];
+    CommandResult r;
+    try {
+      r = handlers_.at(c.name).handler(c, calls_++);
+    } catch (const std::exception& e) {
+      r = CommandResult::Fail(e.what());
+    }
+    if (r.kind == CommandResult::Kind::Again) return;
+    calls_ = 0;
+    ++next_;
+    if (r.kind == CommandResult::Kind::Fail) {
+      failed_ = true;
+      failure_ = fileName_ + ":" + std::to_string(c.line) + ": " + c.name + " failed: " + r.message;
+      Debug::LogError("[script] " + failure_);
+      Application::Quit(3);
+      return;
+    }
+    // A command that waits consumes the frame; others run together.
+    if (c.name == "frames" || c.name == "wait") return;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+// Input scripts drive the game as a player would, one command a line, '#' for comments:
+//   frames N | wait SECONDS | key NAME | pause | resume | quit | expect-log TEXT | dump
+// plus commands registered by other modules and the game (RegisterCommand), e.g. expect-state.
+// A script is checked completely before the first frame (unknown commands and bad arguments are
+// configuration errors, exit 2); a failed expectation ends the run with exit code 3.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/System.h"
+
+namespace engine {
+
+struct ScriptCommand {
+  std::string name;
+  std::vector<std::string> args;  // split on blanks; `rest` keeps the original text after the name
+  std::string rest;
+  int line = 0;
+};
+
+// What a command handler tells the runner.
+struct CommandResult {
+  enum class Kind { Done, Again, Fail } kind = Kind::Done;
+  std::string message;
+  static CommandResult Done() { return {}; }
+  // Call the handler again next frame (the command waits for something).
+  static CommandResult Again() { return {Kind::Again, {}}; }
+  static CommandResult Fail(std::string m) { return {Kind::Fail, std::move(m)}; }
+};
+
+class InputScript final : public System {
+ public:
+  using Handler = std::function<CommandResult(const ScriptCommand&, int callCount)>;
+  // Checks arguments at parse time; returns an error text or empty.
+  using Validator = std::function<std::string(const ScriptCommand&)>;
+
+  InputScript();
+  ~InputScript() override;
+  // Registers (or replaces) a command.
+  void RegisterCommand(const std::string& name, Handler handler, Validator validator = {});
+  bool HasCommand(const std::string& name) const { return handlers_.count(name) > 0; }
+
+  // Parses and validates the file; false with `error` ("file:line: message").
+  bool Load(const std::string& file, std::string& error);
+  bool LoadText(const std::string& text, const std::string& name, std::string& error);
+
+  bool finished() const { return loaded_ && next_ >= commands_.size(); }
+  bool failed() const { return failed_; }
+  const std::string& failure() const { return failure_; }
+
+  void BeginFrame() override;
+
+ private:
+  struct Entry {
+    Handler handler;
+    Validator validator;
+  };
+  void RegisterBuiltins();
+  std::map<std::string, Entry> handlers_;
+  std::vector<ScriptCommand> commands_;
+  size_t next_ = 0;
+  int calls_ = 0;
+  bool loaded_ = false;
+  bool failed_ = false;
+  std::string failure_;
+  std::string fileName_;
+  std::vector<std::string> logLines_;
+  int logHook_ = 0;
+  int waitFrames_ = 0;
+  double waitUntil_ = -1;
+};
+
+}  // namespace engine

@@ -1,2 +1,0 @@
-// Keeps the game library non-empty until the framework lands.
-namespace game_framework_placeholder {}

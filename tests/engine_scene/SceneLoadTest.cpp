@@ -1,0 +1,236 @@
+// Scene files: loading over frames, references, Instantiate, and the one-line errors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Find.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/SceneDump.h"
+#include "engine/scene/SceneManager.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Mood { Calm, Angry };
+[[maybe_unused]] std::span<const char* const> EnumNames(Mood) {
+  static const char* const names[] = {"Calm", "Angry"};
+  return names;
+}
+
+struct Waypoint {
+  Vector3 at;
+  float wait = 0;
+  void Describe(FieldVisitor& v) {
+    v("at", at);
+    v("wait", wait);
+  }
+};
+
+struct SceneProbe : Component {
+  float speed = 1;
+  int count = 0;
+  std::string label;
+  Mood mood = Mood::Calm;
+  std::vector<int> numbers;
+  std::vector<Waypoint> path;
+  Ref<Transform> target;
+  Ref<GameObject> other;
+  bool awoke = false;
+  void Describe(FieldVisitor& v) override {
+    v("speed", speed);
+    v("count", count);
+    v("label", label);
+    v("mood", mood);
+    v("numbers", numbers);
+    v("path", path);
+    v("target", target);
+    v("other", other);
+  }
+  void Awake() override { awoke = true; }
+};
+BR_REGISTER_COMPONENT(SceneProbe);
+
+class SceneFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Debug::SetConsoleEcho(false);
+    dir = fs::temp_directory_path() / ("br_scene_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "prefabs");
+    hook = Debug::AddHook([this](const std::string& m, const std::string&, LogType t) {
+      if (t == LogType::Error) errors.push_back(m);
+    });
+    RuntimeConfig cfg;
+    cfg.assetsDir = dir.string();
+    rt = std::make_unique<Runtime>(cfg);
+  }
+  void TearDown() override {
+    rt.reset();
+    Debug::RemoveHook(hook);
+    fs::remove_all(dir);
+  }
+  void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+
+  fs::path dir;
+  int hook = 0;
+  std::vector<std::string> errors;
+  std::unique_ptr<Runtime> rt;
+};
+
+const char* kLevel = R"(# a small level
+objects:
+  - name: Cameras
+    children:
+      - name: Prepare
+        position: [0, 10, -5]
+  - name: Enemy
+    tag: Enemy
+    layer: 9
+    rotation: [0, 90, 0]
+    components:
+      - type: SceneProbe
+        speed: 2.5
+        count: 3
+        label: "敌人"
+        mood: Angry
+        numbers: [1, 2, 3]
+        path:
+          - {at: [1, 0, 2], wait: 0.5}
+          - {at: [3, 0, 4]}
+        target: Cameras/Prepare
+        other: Cameras
+)";
+
+}  // namespace
+
+TEST_F(SceneFiles, LoadsOverSeveralFramesHoldsAtNinetyPercentAndWakesOnActivation) {
+  Write("scenes/Level_01.yaml", kLevel);
+  auto op = SceneManager::LoadSceneAsync("Level_01");
+  op->allowSceneActivation = false;
+  EXPECT_NE(SceneManager::GetSceneByName("Level_01"), nullptr) << "a loading scene can be looked up";
+  EXPECT_FALSE(SceneManager::GetSceneByName("Level_01")->isLoaded());
+  for (int i = 0; i < 5; ++i) rt->Frame();
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_FALSE(op->isDone());
+  EXPECT_EQ(FindObjectOfType<SceneProbe>(), nullptr) << "nothing wakes before activation";
+  op->allowSceneActivation = true;
+  rt->Frame();
+  ASSERT_TRUE(op->isDone());
+  EXPECT_TRUE(op->error().empty());
+  SceneProbe* p = FindObjectOfType<SceneProbe>();
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(p->awoke);
+  EXPECT_FLOAT_EQ(p->speed, 2.5f);
+  EXPECT_EQ(p->label, "敌人");
+  EXPECT_EQ(p->mood, Mood::Angry);
+  EXPECT_EQ(p->numbers, (std::vector<int>{1, 2, 3}));
+  ASSERT_EQ(p->path.size(), 2u);
+  EXPECT_FLOAT_EQ(p->path[0].wait, 0.5f);
+  EXPECT_FLOAT_EQ(p->path[1].at.z, 4.0f);
+  ASSERT_TRUE(p->target);
+  EXPECT_EQ(p->target->gameObject().name(), "Prepare");
+  EXPECT_EQ(p->other->name(), "Cameras");
+  EXPECT_EQ(p->gameObject().layer(), 9);
+  EXPECT_TRUE(p->gameObject().CompareTag("Enemy"));
+  EXPECT_NE(DumpLoadedObjects().find("Level_01 | Enemy | active"), std::string::npos);
+}
+
+TEST_F(SceneFiles, ErrorsNameFileLineAndFieldAndLeaveNothingBehind) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"objects:\n  - name: A\n    components:\n      - type: Nope\n", ":4: component of object 'A': unknown component 'Nope'"},
+      {"objects:\n  - name: A\n    components:\n      - type: SceneProbe\n        sped: 2\n",
+       ":5: field 'sped' of SceneProbe on object 'A': unknown field"},
+      {"objects:\n  - name: A\n    components:\n      - type: SceneProbe\n        speed: fast\n",
+       ":5: field 'speed' of SceneProbe on object 'A': expected a number"},
+      {"objects:\n  - name: A\n    components:\n      - type: SceneProbe\n        target: B/C\n",
+       ":5: field 'target' of SceneProbe on object 'A': unresolved reference 'B/C'"},
+      {"objects:\n  - name: A\n    components:\n      - type: SceneProbe\n        mood: Happy\n",
+       ":5: field 'mood' of SceneProbe on object 'A': 'Happy' is not one of Calm, Angry"},
+      {"objects:\n  - name: A\n  position: [1, 2\n", ": not valid YAML"},
+      {"objects:\n  - name: A\n    colour: red\n", ":3: field 'colour' of an object: unknown field"},
+  };
+  for (auto& c : cases) {
+    errors.clear();
+    Write("scenes/Broken.yaml", c.text);
+    auto op = SceneManager::LoadSceneAsync("Broken");
+    for (int i = 0; i < 4 && !op->isDone(); ++i) rt->Frame();
+    ASSERT_TRUE(op->isDone()) << c.text;
+    ASSERT_EQ(errors.size(), 1u) << c.text;
+    EXPECT_NE(errors[0].find("Broken.yaml"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].find('\n'), std::string::npos) << "one line";
+    EXPECT_EQ(SceneManager::GetSceneByName("Broken"), nullptr) << "nothing half-loaded stays";
+    EXPECT_EQ(FindObjectOfType<SceneProbe>(true), nullptr);
+  }
+}
+
+TEST_F(SceneFiles, SceneNamesThatAreNotPlainAreRefusedBeforeAnyFileIsOpened) {
+  for (const char* name : {"../etc/passwd", "a/b", "", "Level 01", "..", "x.yaml"}) {
+    errors.clear();
+    auto op = SceneManager::LoadSceneAsync(name);
+    EXPECT_TRUE(op->isDone());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("is not a plain name"), std::string::npos) << errors[0];
+  }
+  EXPECT_FALSE(SceneManager::LoadScene("Missing"));
+  EXPECT_NE(errors.back().find("does not exist"), std::string::npos);
+}
+
+TEST_F(SceneFiles, UnloadByNameAndActiveScene) {
+  Write("scenes/A.yaml", "objects:\n  - name: InA\n");
+  Write("scenes/B.yaml", "objects:\n  - name: InB\n");
+  ASSERT_TRUE(SceneManager::LoadScene("A"));
+  ASSERT_TRUE(SceneManager::LoadScene("B", LoadSceneMode::Additive));
+  EXPECT_EQ(SceneManager::sceneCount(), 2);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "A");
+  auto op = SceneManager::UnloadSceneAsync("A");
+  ASSERT_NE(op, nullptr);
+  rt->Frame();
+  EXPECT_TRUE(op->isDone());
+  EXPECT_EQ(SceneManager::sceneCount(), 1);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "B");
+  EXPECT_EQ(GameObject::Find("InA"), nullptr);
+  EXPECT_EQ(SceneManager::UnloadSceneAsync("A"), nullptr);
+}
+
+TEST_F(SceneFiles, InstantiateRemapsInnerReferencesAndKeepsOuterOnes) {
+  Write("scenes/L.yaml", R"(objects:
+  - name: Outside
+  - name: Enemy
+    components:
+      - type: SceneProbe
+        target: Enemy/Eye
+        other: Outside
+    children:
+      - name: Eye
+)");
+  ASSERT_TRUE(SceneManager::LoadScene("L"));
+  GameObject* original = GameObject::Find("Enemy");
+  ASSERT_NE(original, nullptr);
+  GameObject& clone = Instantiate(*original, Vector3{1, 2, 3}, Quaternion::identity());
+  auto* p = clone.GetComponent<SceneProbe>();
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(p->awoke);
+  EXPECT_EQ(clone.name(), "Enemy(Clone)");
+  EXPECT_EQ(&p->target->gameObject(), &clone.transform().GetChild(0).gameObject());
+  EXPECT_EQ(p->other.get(), GameObject::Find("Outside"));
+  EXPECT_FLOAT_EQ(clone.transform().position().y, 2.0f);
+
+  Write("prefabs/Bullet.yaml", "object:\n  name: Bullet\n  components:\n    - type: SceneProbe\n      speed: 9\n");
+  GameObject* b = Instantiate(PrefabRef{"Bullet"});
+  ASSERT_NE(b, nullptr);
+  EXPECT_FLOAT_EQ(b->GetComponent<SceneProbe>()->speed, 9.0f);
+  EXPECT_EQ(Instantiate(PrefabRef{"../x"}), nullptr);
+}
