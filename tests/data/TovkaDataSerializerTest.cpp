@@ -173,6 +173,7 @@ std::vector<MalformedCase> MalformedLevelFiles() {
   return {
       {"TruncatedKey", Bytes{0x8A}, "field key"},
       {"ZeroKey", Bytes{0x00}, "field key"},
+      {"FieldNumberZero", Bytes{0x02, 0x00}, "field number 0"},
       {"TruncatedEntryLength", Bytes{0x0A, 0x80}, "varint"},
       {"EntryLengthPastEnd", Bytes{0x0A, 0x05, 0x08, 0x01}, "runs past the end"},
       {"RecordLengthPastEntry", wire::Len(1, wire::Cat({wire::Int(1, 1), Bytes{0x12, 0x09}, ok})), "runs past the end"},
