@@ -1,0 +1,35 @@
+// Plays every standalone tween and sequence once per frame, in the Update phase (after the
+// components' Update), on scaled time unless a tween asked for unscaled time. Created on first use.
+// Tweens whose linked object or target has been destroyed are killed before they would write.
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/core/System.h"
+#include "engine/tween/TweenCore.h"
+
+namespace engine {
+
+class Object;
+
+class TweenSystem final : public System {
+ public:
+  // The running runtime's system, added when missing; nullptr when no runtime runs.
+  static TweenSystem* Get();
+
+  void Add(std::shared_ptr<detail::TweenCore> tween);
+  // Kills every standalone tween and sequence writing to `target`; returns how many.
+  int KillTweensOf(const Object& target, bool complete = false);
+  int KillAll(bool complete = false);
+  // Standalone tweens and sequences still alive (nested ones count with their sequence).
+  size_t activeCount() const;
+
+  void Update() override;
+  void OnQuit() override { tweens_.clear(); }
+
+ private:
+  std::vector<std::shared_ptr<detail::TweenCore>> tweens_;
+};
+
+}  // namespace engine
