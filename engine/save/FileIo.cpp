@@ -62,7 +62,10 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   std::filesystem::create_directories(directory, ec);
   if (ec) Fail("cannot create the directory of", path, ec.value());
 
-  std::string tempPath = (directory / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string tempName(".");  // hidden, and next to the target so that the rename stays on one file system
+  tempName += path.filename().string();
+  tempName += ".XXXXXX";
+  std::string tempPath = (directory / tempName).string();
   UniqueFd fd(::mkostemp(tempPath.data(), O_CLOEXEC));
   if (fd.get() < 0) Fail("cannot create a temporary file for", path, errno);
   struct RemoveUnlessKept {

@@ -41,10 +41,15 @@ void GameSaverStorage::Init() {
 void GameSaverStorage::DeleteOldSaves() const {
   if (m_options.oldSaveDataNames.empty()) return;
   save_log::LogDebug("[Tovka] 开始删除旧存档......");
-  for (const std::string& name : m_options.oldSaveDataNames) {
-    const std::string base = fmt::format("{0}/{1}", m_options.directory.string(), name);
-    Tov::FileHelper::DeleteFile(base);
-    Tov::FileHelper::DeleteFile(base + "_backup");
+  // A retired file that cannot be deleted must not stop the load: the player's record comes first.
+  try {
+    for (const std::string& name : m_options.oldSaveDataNames) {
+      const std::string base = fmt::format("{0}/{1}", m_options.directory.string(), name);
+      Tov::FileHelper::DeleteFile(base);
+      Tov::FileHelper::DeleteFile(base + "_backup");
+    }
+  } catch (const std::exception& e) {
+    save_log::LogError(fmt::format("[Tovka] 删除旧存档失败:{0}", e.what()));
   }
   save_log::LogDebug("[Tovka] 删除旧存档结束.");
 }

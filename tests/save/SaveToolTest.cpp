@@ -23,7 +23,9 @@ struct ToolRun {
 // Arguments are test-made paths without quotes; the default password comes from the setting.
 ToolRun RunTool(const std::string& arguments) {
   ToolRun run{-1, ""};
-  FILE* pipe = popen(("'" + kTool.string() + "' " + arguments + " 2>/dev/null").c_str(), "r");
+  std::string command = "'";
+  command += kTool.string() + "' " + arguments + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
   char buffer[4096];
   for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
