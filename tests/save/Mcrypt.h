@@ -1,8 +1,8 @@
 // libmcrypt's rijndael-256, loaded at run time: a second implementation written by other hands,
-// used only to check ours. Tests that need it skip when the library is not installed.
+// used only to check ours. Its few entry points are declared here rather than taken from <mcrypt.h>,
+// so the suite builds without the library and the tests that need it skip.
 #pragma once
 #include <dlfcn.h>
-#include <mcrypt.h>
 
 #include <cstdint>
 #include <string>
@@ -11,8 +11,15 @@
 namespace save_test {
 
 class Mcrypt {
+  using Handle = void*;  // MCRYPT, an opaque stream pointer; null on failure
+  using OpenFn = Handle (*)(char* algorithm, char* algorithmDir, char* mode, char* modeDir);
+  using InitFn = int (*)(Handle td, void* key, int keyLength, void* iv);
+  using CryptFn = int (*)(Handle td, void* data, int length);
+  using HandleFn = int (*)(Handle td);
+
  public:
   Mcrypt() : lib_(dlopen("libmcrypt.so.4", RTLD_NOW | RTLD_LOCAL)) {
+    if (!lib_) lib_ = dlopen("libmcrypt.so", RTLD_NOW | RTLD_LOCAL);
     if (!lib_) return;
     open_ = reinterpret_cast<decltype(open_)>(dlsym(lib_, "mcrypt_module_open"));
     init_ = reinterpret_cast<decltype(init_)>(dlsym(lib_, "mcrypt_generic_init"));
@@ -34,8 +41,8 @@ class Mcrypt {
                            std::vector<uint8_t> data) const {
     char algorithm[] = "rijndael-256";
     std::string modeName = mode;
-    MCRYPT td = open_(algorithm, nullptr, modeName.data(), nullptr);
-    if (td == MCRYPT_FAILED) return {};
+    Handle td = open_(algorithm, nullptr, modeName.data(), nullptr);
+    if (!td) return {};
     if (iv.empty()) iv.assign(32, 0);
     if (init_(td, key.data(), static_cast<int>(key.size()), iv.data()) < 0) {
       close_(td);
@@ -49,12 +56,12 @@ class Mcrypt {
 
  private:
   void* lib_;
-  decltype(&mcrypt_module_open) open_ = nullptr;
-  decltype(&mcrypt_generic_init) init_ = nullptr;
-  decltype(&mcrypt_generic) encrypt_ = nullptr;
-  decltype(&mdecrypt_generic) decrypt_ = nullptr;
-  decltype(&mcrypt_generic_deinit) deinit_ = nullptr;
-  decltype(&mcrypt_module_close) close_ = nullptr;
+  OpenFn open_ = nullptr;
+  InitFn init_ = nullptr;
+  CryptFn encrypt_ = nullptr;
+  CryptFn decrypt_ = nullptr;
+  HandleFn deinit_ = nullptr;
+  HandleFn close_ = nullptr;
 };
 
 }  // namespace save_test
