@@ -22,7 +22,8 @@ std::optional<T> DataLoader::Load(const ByteSource& source) {
   try {
     return TovkaDataSerializer::Deserialize<T>(*bytes);
   } catch (const std::exception& e) {
-    // TODO(Tov::Debugger): log through the game's façade once it exists.
+    // The platform's error log rather than Tov::Debugger: the line is printed whatever the façade's
+    // switches say, and the façade's hook still copies it to Debug.log.
     engine::Debug::LogError("can not Deserialize file " + name + " " + e.what());
     return std::nullopt;
   }
