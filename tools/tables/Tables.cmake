@@ -16,3 +16,7 @@ add_custom_command(
   COMMENT "Compiling data tables into assets/Resources/Data"
   VERBATIM)
 add_custom_target(br_tables ALL DEPENDS ${BR_TABLES_STAMP})
+# The tool's own tests run the tool; make sure it is built with them.
+if(TARGET test_data)
+  add_dependencies(test_data blockrescue-tables)
+endif()
