@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -74,11 +73,10 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-// The emoji blocks U+1F300..U+1F6FF, over whole code points (wchar_t is 32 bits here).
-const std::wregex& EmojiPattern() {
-  static const std::wregex m_regexEmoji(L"[\U0001F300-\U0001F6FF]");
-  return m_regexEmoji;
-}
+// What the original emoji pattern matched ("\ud83c[\udf00-\udfff]|\ud83d[\udc00-\udeff]" over UTF-16
+// units): the code points U+1F300..U+1F6FF. A range test on decoded code points says the same
+// without a regular expression engine.
+constexpr bool IsRemovedEmoji(char32_t cp) { return cp >= 0x1F300 && cp <= 0x1F6FF; }
 
 }  // namespace
 
@@ -136,11 +134,9 @@ std::string FileHelper::GetOrdinalStr(int num) {
 std::string FileHelper::TdrBytesToString(std::span<const uint8_t> bytes) {
   std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   text = text.substr(0, text.find('\0'));
-  std::wstring wide;
-  for (std::size_t i = 0; i < text.size();) wide += static_cast<wchar_t>(DecodeUtf8(text, i));
-  wide = std::regex_replace(wide, EmojiPattern(), L"");
   std::string out;
-  for (wchar_t c : wide) AppendUtf8(out, static_cast<char32_t>(c));
+  for (std::size_t i = 0; i < text.size();)
+    if (const char32_t cp = DecodeUtf8(text, i); !IsRemovedEmoji(cp)) AppendUtf8(out, cp);
   return out;
 }
 
