@@ -1,0 +1,36 @@
+// Steps every enabled Animator once per frame, in the Update phase (after the components' Update,
+// so that parameters set this frame count), and keeps the controllers loaded from
+// assets/animation/ so that many characters share one. Created on first use.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animation/AnimatorController.h"
+#include "engine/core/Ref.h"
+#include "engine/core/System.h"
+
+namespace engine {
+
+class Animator;
+
+class AnimatorSystem final : public System {
+ public:
+  // The running runtime's system, added when missing; nullptr when no runtime runs.
+  static AnimatorSystem* Get();
+
+  // assets/animation/<name>.yaml, loaded once; null (and one logged error per name) when the name is
+  // not a plain name or the file is refused.
+  std::shared_ptr<const AnimatorController> Controller(const std::string& name);
+
+  void Add(Animator& animator);
+  void Remove(Animator& animator);
+  void Update() override;
+
+ private:
+  std::vector<Ref<Animator>> animators_;
+  std::map<std::string, std::shared_ptr<const AnimatorController>> controllers_;  // null: refused
+};
+
+}  // namespace engine

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+
+namespace {
+
+using engine::Animator;
+using engine::AnimatorController;
+using engine::GameObject;
+using engine::Vector3;
+
+const char* kMachine = R"(
+parameters:
+  - {name: Move, type: bool}
+  - {name: Win, type: trigger}
+  - {name: Jump, type: trigger}
+  - {name: Speed, type: float}
+states:
+  - {name: Idle, clip: {type: none}}
+  - {name: Walk, clip: {type: none}}
+  - {name: Run, clip: {type: none}}
+  - {name: Hop, clip: {type: none}}
+  - {name: Cheer, clip: {type: none}}
+transitions:
+  - {from: Any, to: Cheer, when: [Win]}
+  - {from: Idle, to: Walk, when: [Move]}
+  - {from: Walk, to: Idle, when: [!Move]}
+  - {from: Walk, to: Run, when: ["Speed > 2"]}
+  - {from: Run, to: Walk, when: ["Speed < 2"]}
+  - {from: Idle, to: Hop, when: [Jump]}
+  - {from: Hop, to: Idle, after: 0.1}
+  - {from: Cheer, to: Idle, after: 0.5}
+)";
+
+std::shared_ptr<const AnimatorController> Machine() {
+  std::string error;
+  auto c = AnimatorController::Parse(kMachine, "machine.yaml", error);
+  EXPECT_TRUE(c) << error;
+  return c;
+}
+
+struct Capture {
+  std::vector<std::string> warnings;
+  int hook = engine::Debug::AddHook([this](const std::string& m, const std::string&, engine::LogType type) {
+    if (type == engine::LogType::Warning || type == engine::LogType::Error) warnings.push_back(m);
+  });
+  ~Capture() { engine::Debug::RemoveHook(hook); }
+};
+
+void Frames(engine::Runtime& rt, int n) {
+  for (int i = 0; i < n; ++i) rt.Frame();
+}
+
+TEST(Animator, TransitionsFollowBoolAndFloatConditions) {
+  struct Step {
+    const char* action;  // what the game sets before the frame
+    const char* state;   // the state after it
+  };
+  const Step steps[] = {
+      {"", "Idle"},        {"Move=1", "Walk"}, {"Speed=3", "Run"},  {"Move=0", "Run"},  // Run has no way to Idle
+      {"Speed=1", "Walk"}, {"", "Idle"},       {"Speed=5", "Idle"}, {"Move=1", "Walk"},
+      {"", "Run"},  // one transition a frame: Walk first, then Run
+  };
+  engine::Runtime rt({});
+  auto& a = GameObject::Create("Hero").AddComponent<Animator>();
+  a.SetController(Machine());
+  for (const Step& s : steps) {
+    std::string act = s.action;
+    if (act == "Move=1") a.SetBool("Move", true);
+    if (act == "Move=0") a.SetBool("Move", false);
+    if (act.rfind("Speed=", 0) == 0) a.SetFloat("Speed", std::stof(act.substr(6)));
+    rt.Frame();
+    EXPECT_EQ(a.currentStateName(), s.state) << "after '" << s.action << "'";
+  }
+}
+
+TEST(Animator, TriggerIsUsedUpByTheTransitionItFires) {
+  engine::Runtime rt({});
+  auto& a = GameObject::Create("Hero").AddComponent<Animator>();
+  a.SetController(Machine());
+  a.SetTrigger("Win");
+  a.SetTrigger("Win");  // twice before the frame is still once
+  rt.Frame();
+  EXPECT_EQ(a.currentStateName(), "Cheer");
+  Frames(rt, 31);  // 0.5 s later back to Idle, and no second cheer
+  EXPECT_EQ(a.currentStateName(), "Idle");
+  Frames(rt, 5);
+  EXPECT_EQ(a.currentStateName(), "Idle");
+
+  // A trigger no transition can take yet waits for one; ResetTrigger drops it.
+  a.SetBool("Move", true);
+  rt.Frame();
+  ASSERT_EQ(a.currentStateName(), "Walk");
+  a.SetTrigger("Jump");
+  a.SetBool("Move", false);
+  Frames(rt, 2);
+  EXPECT_EQ(a.currentStateName(), "Hop");
+  Frames(rt, 10);
+  EXPECT_EQ(a.currentStateName(), "Idle");
+  a.SetTrigger("Jump");
+  a.ResetTrigger("Jump");
+  rt.Frame();
+  EXPECT_EQ(a.currentStateName(), "Idle");
+}
+
+TEST(Animator, UnknownParametersWarnOncePerNameAndChangeNothing) {
+  engine::Runtime rt({});
+  auto& a = GameObject::Create("Hero").AddComponent<Animator>();
+  a.SetController(Machine());
+  Capture log;
+  a.SetBool("Mvoe", true);
+  a.SetBool("Mvoe", true);
+  a.SetTrigger("Move");  // a bool, not a trigger
+  a.SetTrigger("Move");
+  EXPECT_EQ(a.GetFloat("Nothing"), 0.0f);
+  rt.Frame();
+  EXPECT_EQ(log.warnings.size(), 3u);
+  EXPECT_EQ(a.currentStateName(), "Idle");
+  EXPECT_FALSE(a.GetBool("Move"));
+}
+
+TEST(Animator, AnimatorWithoutAControllerFileIsInert) {
+  engine::Runtime rt({});
+  Capture log;
+  auto& a = GameObject::Create("Hero").AddComponent<Animator>();
+  a.controller = "../settings";  // never turned into a path
+  a.SetBool("Move", true);
+  rt.Frame();
+  EXPECT_EQ(a.currentStateName(), "");
+  ASSERT_GE(log.warnings.size(), 1u);
+  EXPECT_NE(log.warnings.front().find("not a plain name"), std::string::npos);
+}
+
+TEST(Animator, ShippedControllersDeclareTheParametersTheGameSets) {
+  struct Case {
+    const char* controller;
+    std::vector<std::pair<const char*, engine::AnimatorParameterType>> parameters;
+  };
+  using T = engine::AnimatorParameterType;
+  const Case cases[] = {
+      {"Protagonist", {{"Move", T::Bool}, {"Wait", T::Bool}, {"Win", T::Trigger}, {"Death", T::Trigger}}},
+      {"Enemy", {{"Move", T::Bool}, {"Wait", T::Bool}}},
+      {"Helicopter", {{"LadderDown", T::Trigger}, {"LadderUp", T::Trigger}}},
+  };
+  engine::Runtime rt({});
+  for (const Case& c : cases) {
+    auto& a = GameObject::Create(c.controller).AddComponent<Animator>();
+    a.controller = c.controller;
+    const AnimatorController* ctrl = a.runtimeController();
+    ASSERT_NE(ctrl, nullptr) << c.controller;
+    for (auto& [name, type] : c.parameters) {
+      int i = ctrl->FindParameter(name);
+      ASSERT_GE(i, 0) << c.controller << " " << name;
+      EXPECT_EQ(ctrl->parameters[static_cast<size_t>(i)].type, type) << c.controller << " " << name;
+    }
+  }
+}
+
+TEST(Animator, ProtagonistWalksWaitsCheersAndFalls) {
+  engine::Runtime rt({});
+  auto& hero = GameObject::Create("Hero");
+  auto& a = hero.AddComponent<Animator>();
+  a.controller = "Protagonist";
+  struct Step {
+    bool move;
+    const char* trigger;
+    const char* state;
+  };
+  const Step steps[] = {{true, "", "Walk"}, {false, "", "Idle"}, {false, "Win", "Cheer"}, {true, "Death", "Dead"}};
+  for (const Step& s : steps) {
+    a.SetBool("Move", s.move);
+    a.SetBool("Wait", !s.move);
+    if (*s.trigger) a.SetTrigger(s.trigger);
+    Frames(rt, 30);
+    EXPECT_EQ(a.currentStateName(), s.state);
+  }
+  // Fallen over: turned a quarter about x.
+  EXPECT_NEAR(engine::Quaternion::Angle(hero.transform().localRotation(), engine::Quaternion::identity()), 90.0f, 0.1f);
+}
+
+}  // namespace
