@@ -1,0 +1,96 @@
+// Window: the game's SDL window with an OpenGL 3.3 core context, an offscreen GL context (SDL's
+// offscreen video driver, EGL, no display needed), or nothing at all for runs that draw nothing.
+// It turns SDL events into engine input (pixels, origin bottom-left; fingers as touches) and window
+// notifications, and keeps engine::Screen at the drawable size.
+//
+// Typical use by the platform:
+//   std::string error;
+//   auto window = Window::Open({.headless = false, .wantGL = true, .width = 540, .height = 960}, &error);
+//   if (!window) window = Window::Open({.headless = true, .wantGL = true, ...}, &error);  // or none
+//   ... each frame: window->PollEvents(input, events); runtime.Frame(); window->Swap();
+#pragma once
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+class InputSystem;
+
+struct WindowOptions {
+  // true: no window on screen. With wantGL an offscreen context is made (or Open fails); without it
+  // Open gives a window object that only keeps the screen size and never draws.
+  bool headless = false;
+  bool wantGL = true;
+  int width = 1080;
+  int height = 1920;
+  std::string title = "Block Rescue";
+  bool vsync = true;  // on-screen windows only
+  // The left mouse button also plays finger 0 (a phone's touch), for desktop testing of touch code.
+  bool mouseAsTouch = false;
+};
+
+// What happened to the window during one PollEvents.
+struct WindowEvents {
+  bool quitRequested = false;
+  bool focusChanged = false;
+  bool focused = true;  // valid when focusChanged
+  bool pauseChanged = false;
+  bool paused = false;  // minimised / sent to the background; valid when pauseChanged
+  bool resized = false;
+};
+
+class Window {
+ public:
+  // Null with the reason in `error` when the window or context cannot be made (no display, no GL).
+  static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error = nullptr);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Drains SDL's queue: input goes to `input`, window notifications into `events` (which this call
+  // resets first). Every event is shown to the event hooks first.
+  void PollEvents(InputSystem& input, WindowEvents& events);
+  void Swap();
+
+  // Drawable size in pixels (what engine::Screen reports).
+  Vector2Int size() const { return {width_, height_}; }
+  bool hasGL() const { return context_ != nullptr; }
+  bool headless() const { return headless_; }
+  bool onScreen() const { return window_ != nullptr && !headless_; }
+  // The video driver SDL picked ("x11", "wayland", "offscreen"), empty without SDL.
+  const std::string& videoDriver() const { return driver_; }
+
+  // For the GUI backends (Dear ImGui's SDL2 and OpenGL3 glue).
+  SDL_Window* sdlWindow() const { return window_; }
+  SDL_GLContext glContext() const { return context_; }
+  // Sees every SDL event before it is translated; returns an id for RemoveEventHook.
+  int AddEventHook(std::function<void(const SDL_Event&)> hook);
+  void RemoveEventHook(int id);
+
+ private:
+  Window() = default;
+  bool Create(const WindowOptions& options, std::string* error);
+  void UpdateSize();
+  Vector2 ToPixels(float windowX, float windowY) const;
+  int FingerIndex(SDL_FingerID id, bool allocate);
+
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  bool ownsVideo_ = false;
+  bool headless_ = false;
+  bool mouseAsTouch_ = false;
+  std::string driver_;
+  int width_ = 1, height_ = 1;
+  std::vector<std::pair<int, std::function<void(const SDL_Event&)>>> hooks_;
+  int nextHook_ = 0;
+  std::unordered_map<SDL_FingerID, int> fingers_;  // SDL finger -> our finger index (lowest free)
+};
+
+}  // namespace engine

@@ -1,0 +1,148 @@
+// GLSL 3.30 sources of the forward renderer's programs. Vertex attributes: 0 position, 1 normal,
+// 2 uv, 3 smoothed normal (outline hulls); lines use 0 position and 1 colour.
+#pragma once
+
+namespace engine::glsl {
+
+inline constexpr const char* kSurfaceVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uNormalMat;
+uniform vec4 uUVST;
+out vec3 vNormal;
+out vec2 vUV;
+void main() {
+  vNormal = mat3(uNormalMat) * aNormal;
+  vUV = aUV * uUVST.xy + uUVST.zw;
+  gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+}
+)";
+
+// Colour x texture, optionally lit by one directional light plus ambient.
+inline constexpr const char* kSurfaceFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUV;
+uniform vec4 uColor;
+uniform int uLit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uHasTex;
+uniform sampler2D uMainTex;
+out vec4 fragColor;
+void main() {
+  vec4 albedo = uColor;
+  if (uHasTex == 1) albedo *= texture(uMainTex, vUV);
+  vec3 rgb = albedo.rgb;
+  if (uLit == 1) {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    rgb = albedo.rgb * (uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0));
+  }
+  fragColor = vec4(rgb, albedo.a);
+}
+)";
+
+// View-space normals (the OpenGL view: +z towards the viewer) encoded into colour.
+inline constexpr const char* kNormalsFragment = R"(#version 330 core
+in vec3 vNormal;
+uniform mat4 uView;
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(mat3(uView) * normalize(vNormal));
+  if (!gl_FrontFacing) n = -n;
+  fragColor = vec4(n * 0.5 + 0.5, 1.0);
+}
+)";
+
+// Lit transparent water whose colour turns to foam where the scene behind it is close (read from
+// the normals pass's depth) and more so where the scene's surface faces another way than the water.
+inline constexpr const char* kWaterEdgeFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUV;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform mat4 uView;
+uniform int uHasScene;
+uniform sampler2D uSceneNormals;
+uniform sampler2D uSceneDepth;
+uniform vec4 uViewportRect;
+uniform float uNear;
+uniform float uFar;
+uniform int uOrtho;
+uniform vec4 uFoamColor;
+uniform float uFoamMaxDistance;
+uniform float uFoamMinDistance;
+out vec4 fragColor;
+float EyeDepth(float d) {
+  if (uOrtho == 1) return mix(uNear, uFar, d);
+  float z = d * 2.0 - 1.0;
+  return 2.0 * uNear * uFar / (uFar + uNear - z * (uFar - uNear));
+}
+void main() {
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec4 water = vec4(uColor.rgb * (uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0)), uColor.a);
+  float foam = 0.0;
+  if (uHasScene == 1) {
+    vec2 uv = (gl_FragCoord.xy - uViewportRect.xy) / uViewportRect.zw;
+    float behind = EyeDepth(texture(uSceneDepth, uv).r) - EyeDepth(gl_FragCoord.z);
+    vec3 sceneNormal = texture(uSceneNormals, uv).xyz * 2.0 - 1.0;
+    vec3 waterNormal = normalize(mat3(uView) * n);
+    float facing = clamp(dot(sceneNormal, waterNormal), 0.0, 1.0);
+    float reach = mix(uFoamMaxDistance, uFoamMinDistance, facing);
+    foam = behind > 0.0 ? 1.0 - smoothstep(0.0, max(reach, 1e-4), behind) : 0.0;
+  }
+  fragColor = mix(water, vec4(uFoamColor.rgb, 1.0), foam * uFoamColor.a);
+}
+)";
+
+// Inverted hull: back faces pushed out along the smoothed normal by a width in pixels.
+inline constexpr const char* kOutlineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec3 aSmooth;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uNormalMat;
+uniform vec2 uViewportSize;
+uniform float uWidth;
+void main() {
+  vec4 clip = uViewProj * (uModel * vec4(aPos, 1.0));
+  vec3 worldNormal = normalize(mat3(uNormalMat) * aSmooth);
+  vec2 dir = (uViewProj * vec4(worldNormal, 0.0)).xy;
+  float len = length(dir);
+  dir = len > 1e-6 ? dir / len : vec2(0.0);
+  clip.xy += dir * uWidth * 2.0 / uViewportSize * clip.w;
+  gl_Position = clip;
+}
+)";
+
+inline constexpr const char* kFlatFragment = R"(#version 330 core
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
+)";
+
+inline constexpr const char* kLineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+inline constexpr const char* kLineFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+}  // namespace engine::glsl

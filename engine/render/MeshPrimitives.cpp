@@ -1,0 +1,186 @@
+// The built-in primitive meshes. Faces are generated in any order and then turned so that every
+// triangle winds clockwise seen from the side its normals point to.
+#include <array>
+#include <cmath>
+#include <mutex>
+
+#include "engine/render/Mesh.h"
+
+namespace engine {
+namespace {
+
+constexpr std::array<const char*, 6> kNames = {"Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad"};
+
+struct Builder {
+  std::vector<Vector3> v, n;
+  std::vector<Vector2> uv;
+  std::vector<uint32_t> t;
+
+  uint32_t Add(Vector3 p, Vector3 normal, Vector2 texcoord) {
+    v.push_back(p);
+    n.push_back(normal);
+    uv.push_back(texcoord);
+    return static_cast<uint32_t>(v.size() - 1);
+  }
+  void Tri(uint32_t a, uint32_t b, uint32_t c) {
+    Vector3 cross = Vector3::Cross(v[b] - v[a], v[c] - v[a]);
+    if (cross.sqrMagnitude() < 1e-14f) return;  // pole rows collapse to a point
+    if (Vector3::Dot(cross, n[a] + n[b] + n[c]) < 0) std::swap(b, c);
+    t.insert(t.end(), {a, b, c});
+  }
+  void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    Tri(a, b, c);
+    Tri(a, c, d);
+  }
+  // A flat rectangle centred on `c` with normal `normal`, spanning `right` and `up` (half sizes).
+  void Face(Vector3 c, Vector3 normal, Vector3 right, Vector3 up) {
+    uint32_t a = Add(c - right - up, normal, {0, 0});
+    uint32_t b = Add(c - right + up, normal, {0, 1});
+    uint32_t d = Add(c + right + up, normal, {1, 1});
+    uint32_t e = Add(c + right - up, normal, {1, 0});
+    Quad(a, b, d, e);
+  }
+  // Rings of (polar angle from the bottom, y offset); each ring has `segments` + 1 vertices so that
+  // the texture seam gets its own column.
+  void Rings(const std::vector<std::pair<float, float>>& rings, int segments, float radius) {
+    uint32_t first = static_cast<uint32_t>(v.size());
+    for (size_t i = 0; i < rings.size(); ++i) {
+      float theta = rings[i].first;
+      for (int j = 0; j <= segments; ++j) {
+        float phi = 2.0f * Mathf::PI * static_cast<float>(j) / static_cast<float>(segments);
+        Vector3 normal(std::sin(theta) * std::cos(phi), -std::cos(theta), std::sin(theta) * std::sin(phi));
+        Add(normal * radius + Vector3(0, rings[i].second, 0), normal,
+            {static_cast<float>(j) / static_cast<float>(segments),
+             static_cast<float>(i) / static_cast<float>(rings.size() - 1)});
+      }
+    }
+    uint32_t row = static_cast<uint32_t>(segments + 1);
+    for (uint32_t i = 0; i + 1 < rings.size(); ++i)
+      for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j) {
+        uint32_t a = first + i * row + j;
+        Quad(a, a + row, a + row + 1, a + 1);
+      }
+  }
+  std::shared_ptr<Mesh> Finish(const char* name) {
+    auto mesh = std::make_shared<Mesh>(name);
+    mesh->set_vertices(std::move(v));
+    mesh->set_normals(std::move(n));
+    mesh->set_uv(std::move(uv));
+    mesh->set_triangles(std::move(t));
+    return mesh;
+  }
+};
+
+constexpr int kSegments = 24;
+constexpr int kLatitudes = 16;
+
+std::shared_ptr<Mesh> Cube() {
+  Builder b;
+  const float h = 0.5f;
+  Vector3 x(h, 0, 0), y(0, h, 0), z(0, 0, h);
+  b.Face(-z, {0, 0, -1}, x, y);
+  b.Face(z, {0, 0, 1}, -x, y);
+  b.Face(x, {1, 0, 0}, z, y);
+  b.Face(-x, {-1, 0, 0}, -z, y);
+  b.Face(y, {0, 1, 0}, x, z);
+  b.Face(-y, {0, -1, 0}, x, -z);
+  return b.Finish("Cube");
+}
+
+std::shared_ptr<Mesh> QuadMesh() {
+  Builder b;
+  b.Face({0, 0, 0}, {0, 0, -1}, {0.5f, 0, 0}, {0, 0.5f, 0});
+  return b.Finish("Quad");
+}
+
+std::shared_ptr<Mesh> PlaneMesh() {
+  Builder b;
+  constexpr int kCells = 10;
+  for (int j = 0; j <= kCells; ++j)
+    for (int i = 0; i <= kCells; ++i)
+      b.Add({-5.0f + static_cast<float>(i), 0, -5.0f + static_cast<float>(j)}, {0, 1, 0},
+            {static_cast<float>(i) / kCells, static_cast<float>(j) / kCells});
+  for (uint32_t j = 0; j < kCells; ++j)
+    for (uint32_t i = 0; i < kCells; ++i) {
+      uint32_t a = j * (kCells + 1) + i;
+      b.Quad(a, a + kCells + 1, a + kCells + 2, a + 1);
+    }
+  return b.Finish("Plane");
+}
+
+float Latitude(int i) { return Mathf::PI * static_cast<float>(i) / static_cast<float>(kLatitudes); }
+
+std::shared_ptr<Mesh> Sphere() {
+  Builder b;
+  std::vector<std::pair<float, float>> rings;
+  for (int i = 0; i <= kLatitudes; ++i) rings.push_back({Latitude(i), 0.0f});
+  b.Rings(rings, kSegments, 0.5f);
+  return b.Finish("Sphere");
+}
+
+std::shared_ptr<Mesh> Capsule() {
+  Builder b;
+  // Two hemispheres 1 unit apart; the band between the two equator rings is the straight side.
+  std::vector<std::pair<float, float>> rings;
+  for (int i = 0; i <= kLatitudes / 2; ++i) rings.push_back({Latitude(i), -0.5f});
+  for (int i = kLatitudes / 2; i <= kLatitudes; ++i) rings.push_back({Latitude(i), 0.5f});
+  b.Rings(rings, kSegments, 0.5f);
+  return b.Finish("Capsule");
+}
+
+std::shared_ptr<Mesh> Cylinder() {
+  Builder b;
+  const float r = 0.5f;
+  b.Rings({{Mathf::PI * 0.5f, -1.0f}, {Mathf::PI * 0.5f, 1.0f}}, kSegments, r);
+  for (float side : {-1.0f, 1.0f}) {
+    Vector3 normal(0, side, 0);
+    uint32_t centre = b.Add({0, side, 0}, normal, {0.5f, 0.5f});
+    uint32_t first = static_cast<uint32_t>(b.v.size());
+    for (int j = 0; j < kSegments; ++j) {
+      float phi = 2.0f * Mathf::PI * static_cast<float>(j) / kSegments;
+      float c = std::cos(phi), s = std::sin(phi);
+      b.Add({c * r, side, s * r}, normal, {0.5f + c * 0.5f, 0.5f + s * 0.5f});
+    }
+    for (uint32_t j = 0; j < kSegments; ++j) b.Tri(centre, first + j, first + (j + 1) % kSegments);
+  }
+  return b.Finish("Cylinder");
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
+  switch (type) {
+    case PrimitiveType::Sphere:
+      return Sphere();
+    case PrimitiveType::Capsule:
+      return Capsule();
+    case PrimitiveType::Cylinder:
+      return Cylinder();
+    case PrimitiveType::Cube:
+      return Cube();
+    case PrimitiveType::Plane:
+      return PlaneMesh();
+    case PrimitiveType::Quad:
+      return QuadMesh();
+  }
+  return Cube();
+}
+
+std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type) {
+  static std::array<std::shared_ptr<Mesh>, kNames.size()> shared;
+  static std::mutex mutex;
+  std::lock_guard lock(mutex);
+  auto& slot = shared[static_cast<size_t>(type)];
+  if (!slot) slot = CreatePrimitive(type);
+  return slot;
+}
+
+std::shared_ptr<Mesh> Mesh::FindBuiltin(std::string_view name) {
+  for (size_t i = 0; i < kNames.size(); ++i)
+    if (name == kNames[i]) return Primitive(static_cast<PrimitiveType>(i));
+  return nullptr;
+}
+
+std::span<const char* const> Mesh::BuiltinNames() { return kNames; }
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#include "engine/render/Shader.h"
+
+#include <algorithm>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+
+#include "engine/core/Fields.h"
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+
+const std::vector<std::shared_ptr<Shader>>& Library() {
+  static const std::vector<std::shared_ptr<Shader>> shaders = {
+      std::make_shared<Shader>("Standard", std::vector<std::string>{"Opaque", "Transparent"}),
+      std::make_shared<Shader>("Unlit", std::vector<std::string>{"Opaque", "Transparent"}),
+      std::make_shared<Shader>("Normals", std::vector<std::string>{"Opaque"}),
+      std::make_shared<Shader>("WaterEdge", std::vector<std::string>{"Transparent"}),
+  };
+  return shaders;
+}
+
+// Without a running game (tools) the values still have somewhere to live.
+ShaderGlobals& Globals() {
+  if (Runtime::TryCurrent()) return Renderer::Get().globals();
+  static ShaderGlobals fallback;
+  return fallback;
+}
+
+}  // namespace
+
+bool Shader::HasRenderType(const std::string& type) const {
+  return std::find(renderTypes_.begin(), renderTypes_.end(), type) != renderTypes_.end();
+}
+
+std::shared_ptr<Shader> Shader::Find(const std::string& name) {
+  for (const auto& s : Library())
+    if (s->name() == name) return s;
+  static std::mutex mutex;
+  static std::set<std::string> reported;
+  std::lock_guard lock(mutex);
+  if (reported.insert(name).second) Debug::LogWarning("Shader '" + name + "' not found");
+  return nullptr;
+}
+
+bool Shader::Exists(const std::string& name) {
+  return std::any_of(Library().begin(), Library().end(), [&](const auto& s) { return s->name() == name; });
+}
+
+void Shader::SetGlobalTexture(const std::string& name, std::shared_ptr<Texture> texture) {
+  if (texture)
+    Globals().textures[name] = std::move(texture);
+  else
+    Globals().textures.erase(name);
+}
+std::shared_ptr<Texture> Shader::GetGlobalTexture(const std::string& name) { return Globals().texture(name); }
+void Shader::SetGlobalFloat(const std::string& name, float value) { Globals().floats[name] = value; }
+float Shader::GetGlobalFloat(const std::string& name, float fallback) {
+  auto& f = Globals().floats;
+  auto it = f.find(name);
+  return it == f.end() ? fallback : it->second;
+}
+void Shader::SetGlobalColor(const std::string& name, Color value) { Globals().colors[name] = value; }
+Color Shader::GetGlobalColor(const std::string& name, Color fallback) {
+  auto& c = Globals().colors;
+  auto it = c.find(name);
+  return it == c.end() ? fallback : it->second;
+}
+
+void DescribeShader(FieldVisitor& v, const char* name, std::shared_ptr<Shader>& shader) {
+  std::string text = shader ? shader->name() : std::string();
+  v(name, text);
+  if (!v.reading()) return;
+  if (text.empty()) {
+    shader.reset();
+    return;
+  }
+  if (!Shader::Exists(text)) throw std::invalid_argument("unknown shader '" + text + "'");
+  shader = Shader::Find(text);
+}
+
+}  // namespace engine

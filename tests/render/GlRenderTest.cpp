@@ -1,0 +1,253 @@
+// Real pictures through an offscreen OpenGL context (SDL's offscreen driver). Skipped when no
+// context can be made on this machine.
+#include <stb_image.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "RenderTestSupport.h"
+#include "engine/platform/Window.h"
+#include "engine/render/DebugDraw.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
+#include "engine/render/Outline.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+
+namespace render_test {
+namespace {
+
+constexpr int kSize = 64;
+
+struct Pixel {
+  int r, g, b, a;
+};
+
+class GlRenderTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    window_ = Window::Open({.headless = true, .wantGL = true, .width = kSize, .height = kSize}, &error);
+    if (!window_) skipReason_ = "no offscreen OpenGL context: " + error;
+  }
+  static void TearDownTestSuite() { window_.reset(); }
+
+  void SetUp() override {
+    if (!window_) GTEST_SKIP() << skipReason_;
+    rt_ = std::make_unique<Runtime>(RuntimeConfig{});
+    Debug::SetConsoleEcho(false);
+    Screen::SetSize(kSize, kSize);
+    std::string error;
+    ASSERT_TRUE(Renderer::Get().UseOpenGL(&error)) << error;
+    RenderSettings::set_ambientLight({0.2f, 0.2f, 0.2f, 1});
+  }
+  void TearDown() override {
+    rt_.reset();
+    Debug::SetConsoleEcho(true);
+  }
+
+  Camera& MakeCamera(Color background = Color::blue()) {
+    GameObject& go = GameObject::Create("Camera");
+    go.set_tag("MainCamera");
+    go.transform().set_position({0, 0, -5});
+    auto& cam = go.AddComponent<Camera>();
+    cam.clearFlags = CameraClearFlags::SolidColor;
+    cam.backgroundColor = background;
+    return cam;
+  }
+  MeshRenderer& MakeMesh(PrimitiveType type, Vector3 position, Color color, bool lit = false) {
+    GameObject& go = GameObject::Create("Mesh");
+    go.transform().set_position(position);
+    go.AddComponent<MeshFilter>().sharedMesh = Mesh::Primitive(type);
+    auto& r = go.AddComponent<MeshRenderer>();
+    r.sharedMaterial->color = color;
+    r.sharedMaterial->lit = lit;
+    if (color.a < 1) r.sharedMaterial->renderMode = RenderMode::Transparent;
+    return r;
+  }
+  Light& MakeLight(Vector3 direction) {
+    GameObject& go = GameObject::Create("Light");
+    go.transform().set_rotation(Quaternion::LookRotation(direction));
+    return go.AddComponent<Light>();
+  }
+  Pixel At(int x, int y, RenderTexture* target = nullptr) {
+    auto p = Renderer::Get().ReadPixels(x, y, 1, 1, target);
+    if (p.size() != 4) return {-1, -1, -1, -1};
+    return {p[0], p[1], p[2], p[3]};
+  }
+
+  static inline std::unique_ptr<Window> window_;
+  static inline std::string skipReason_;
+  std::unique_ptr<Runtime> rt_;
+};
+
+TEST_F(GlRenderTest, LitCubeOverTheBackground) {
+  MakeCamera();
+  MakeMesh(PrimitiveType::Cube, {0, 0, 0}, Color::red(), true);
+  Light& light = MakeLight({0, 0, 1});  // shining along +z, onto the face the camera sees
+  rt_->Frame();
+  Pixel centre = At(32, 32), corner = At(1, 1);
+  EXPECT_GE(centre.r, 250);  // ambient 0.2 + full light, clamped
+  EXPECT_LE(centre.g, 5);
+  EXPECT_LE(corner.r, 5);
+  EXPECT_GE(corner.b, 250);
+  // Light from behind leaves the visible face with the ambient part only.
+  light.transform().set_rotation(Quaternion::LookRotation({0, 0, -1}));
+  rt_->Frame();
+  EXPECT_NEAR(At(32, 32).r, 51, 3);
+  EXPECT_EQ(Renderer::Get().lastFrame().drawCalls, 1);
+}
+
+TEST_F(GlRenderTest, TransparentSurfacesBlendBackToFront) {
+  MakeCamera(Color::black());
+  MakeMesh(PrimitiveType::Quad, {0, 0, 2}, Color::white());   // opaque wall
+  MakeMesh(PrimitiveType::Quad, {0, 0, 1}, {0, 1, 0, 0.5f});  // far glass
+  MakeMesh(PrimitiveType::Quad, {0, 0, 0}, {1, 0, 0, 0.5f});  // near glass
+  rt_->Frame();
+  Pixel p = At(32, 32);
+  // white, then green at half, then red at half: (0.5 + 0.25, 0.25 + 0.5 * 0.5... ) worked out:
+  // after green: (0.5, 1.0, 0.5); after red: (0.75, 0.5, 0.25).
+  EXPECT_NEAR(p.r, 191, 3);
+  EXPECT_NEAR(p.g, 128, 3);
+  EXPECT_NEAR(p.b, 64, 3);
+}
+
+TEST_F(GlRenderTest, OutlineDrawsARimAroundTheObject) {
+  MakeCamera(Color::blue());
+  auto& cube = MakeMesh(PrimitiveType::Cube, {0, 0, 0}, Color::red());
+  // The cube spans about 15 pixels each side of the centre at this distance.
+  int edge = 0;
+  rt_->Frame();
+  for (int x = 32; x < kSize; ++x)
+    if (At(x, 32).r < 128) {
+      edge = x;
+      break;
+    }
+  ASSERT_GT(edge, 36);
+  EXPECT_GE(At(edge + 1, 32).b, 250);  // background right outside the cube
+
+  auto& outline = cube.gameObject().AddComponent<Outline>();
+  outline.outlineColor = Color::green();
+  outline.outlineWidth = 4;
+  rt_->Frame();
+  EXPECT_GE(At(edge + 1, 32).g, 250);
+  EXPECT_LE(At(edge + 1, 32).b, 5);
+  EXPECT_GE(At(edge + 6, 32).b, 250);  // and no wider than asked
+  EXPECT_GE(At(32, 32).r, 250);        // the object itself keeps its colour
+  EXPECT_EQ(Renderer::Get().lastFrame().outlines, 1);
+}
+
+TEST_F(GlRenderTest, OverlayCameraDrawsOverItsBaseWithDepthCleared) {
+  Camera& base = MakeCamera(Color::blue());
+  base.cullingMask = 1 << 0;
+  MakeMesh(PrimitiveType::Cube, {0, 0, 0}, Color::red());
+  auto& behind = MakeMesh(PrimitiveType::Sphere, {0, 0, 3}, Color::green());
+  behind.gameObject().set_layer(1);
+  GameObject& go = GameObject::Create("Overlay");
+  go.transform().set_position({0, 0, -5});
+  auto& overlay = go.AddComponent<Camera>();
+  overlay.renderType = CameraRenderType::Overlay;
+  overlay.cullingMask = 1 << 1;
+  rt_->Frame();
+  EXPECT_GE(At(32, 32).r, 250);  // not stacked yet: the overlay draws nothing
+  base.cameraStack.push_back(&overlay);
+  rt_->Frame();
+  Pixel p = At(32, 32);
+  EXPECT_GE(p.g, 250);  // behind the cube, yet drawn over it
+  EXPECT_LE(p.r, 5);
+  EXPECT_GE(At(1, 1).b, 250);  // the base's background survives
+}
+
+TEST_F(GlRenderTest, ViewportRectLimitsDrawingAndClearing) {
+  Camera& cam = MakeCamera(Color::blue());
+  cam.rect = {0, 0, 0.5f, 1};
+  rt_->Frame();
+  EXPECT_GE(At(10, 32).b, 250);
+  Pixel right = At(50, 32);
+  EXPECT_EQ(right.b, 0);  // no camera draws there: black
+}
+
+TEST_F(GlRenderTest, DrawMeshShowsForOneFrame) {
+  MakeCamera(Color::blue());
+  auto mat = std::make_shared<Material>();
+  mat->color = Color::yellow();
+  mat->lit = false;
+  Graphics::DrawMesh(Mesh::Primitive(PrimitiveType::Quad), Matrix4x4::Scale({2, 2, 2}), mat, 0);
+  rt_->Frame();
+  EXPECT_GE(At(32, 32).r, 250);
+  rt_->Frame();
+  EXPECT_GE(At(32, 32).b, 250);
+}
+
+TEST_F(GlRenderTest, NormalsPassFillsARenderTextureThatWaterReads) {
+  // The source camera looks down at a floor; a normals camera copied from it renders into a texture
+  // published as "_CameraNormalsTexture", which the water material reads for its foam.
+  Camera& cam = MakeCamera(Color::black());
+  cam.transform().set_position({0, 10, 0});
+  cam.transform().LookAt({0, 0, 0.001f});
+  MakeMesh(PrimitiveType::Plane, {0, 0, 0}, Color::black());
+  GameObject& ngo = GameObject::Create("Normals camera");
+  ngo.transform().SetParent(&cam.transform(), false);
+  auto& normalsCam = ngo.AddComponent<Camera>();
+  normalsCam.CopyFrom(cam);
+  auto rt = std::make_shared<RenderTexture>(cam.pixelWidth(), cam.pixelHeight(), 24);
+  normalsCam.targetTexture = rt;
+  normalsCam.depth = cam.depth - 1;
+  normalsCam.SetReplacementShader(Shader::Find("Normals"), "RenderType");
+  Shader::SetGlobalTexture("_CameraNormalsTexture", rt);
+
+  auto& water = MakeMesh(PrimitiveType::Plane, {0, 0.005f, 0}, {0, 0, 1, 0.6f});
+  water.sharedMaterial->shader = "WaterEdge";
+  water.sharedMaterial->SetColor("_FoamColor", Color::white());
+  rt_->Frame();
+  // The floor faces the camera: view-space normal +z, encoded (0.5, 0.5, 1). Water is left out.
+  Pixel n = At(32, 32, rt.get());
+  EXPECT_NEAR(n.r, 128, 3);
+  EXPECT_NEAR(n.g, 128, 3);
+  EXPECT_GE(n.b, 250);
+  Pixel shallow = At(32, 32);
+  EXPECT_GE(shallow.r, 200);  // foam: the floor is right under the water
+
+  water.transform().set_position({0, 3, 0});
+  rt_->Frame();
+  Pixel deep = At(32, 32);
+  EXPECT_LE(deep.r, 5);  // deep water keeps its own colour
+  EXPECT_GT(deep.b, 20);
+}
+
+TEST_F(GlRenderTest, DebugLinesAreDrawnOverTheScene) {
+  MakeCamera(Color::black());
+  DebugDraw::Line({-3, 0, 0}, {3, 0, 0}, Color::yellow());
+  rt_->Frame();
+  bool found = false;
+  for (int y = 30; y <= 34; ++y) found = found || At(32, y).r > 200;
+  EXPECT_TRUE(found);
+}
+
+TEST_F(GlRenderTest, ScreenshotIsAnUprightPng) {
+  Camera& top = MakeCamera(Color::red());
+  top.rect = {0, 0.5f, 1, 0.5f};
+  GameObject& go = GameObject::Create("Bottom");
+  auto& bottom = go.AddComponent<Camera>();
+  bottom.clearFlags = CameraClearFlags::SolidColor;
+  bottom.backgroundColor = Color::blue();
+  bottom.rect = {0, 0, 1, 0.5f};
+  rt_->Frame();
+  std::string path = ::testing::TempDir() + "/render_shot.png";
+  ASSERT_TRUE(Renderer::Get().SaveScreenshot(path));
+  int w = 0, h = 0, n = 0;
+  unsigned char* img = stbi_load(path.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(w, kSize);
+  EXPECT_EQ(h, kSize);
+  EXPECT_EQ(img[0], 255);                                         // first row of the file: the top, red
+  EXPECT_EQ(img[3], 255);                                         // opaque even where alpha was cleared to 0
+  EXPECT_EQ(img[(static_cast<size_t>(h - 1) * w) * 4 + 2], 255);  // last row: blue
+  stbi_image_free(img);
+  std::filesystem::remove(path);
+  EXPECT_FALSE(Renderer::Get().SaveScreenshot("/nonexistent-dir/x/shot.png"));
+}
+
+}  // namespace
+}  // namespace render_test

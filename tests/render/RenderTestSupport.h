@@ -1,0 +1,87 @@
+// Small helpers shared by the render suites: a runtime with a known screen size, objects with a
+// camera or a mesh, and a backend that records what it is given.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
+
+namespace render_test {
+
+using namespace engine;
+
+inline void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+struct RuntimeFixture : ::testing::Test {
+  RuntimeFixture() : rt(RuntimeConfig{}) {
+    Debug::SetConsoleEcho(false);
+    Screen::SetSize(400, 800);
+  }
+  ~RuntimeFixture() override { Debug::SetConsoleEcho(true); }
+
+  Camera& MakeCamera(Vector3 position, Vector3 lookAt, const std::string& tag = "MainCamera") {
+    GameObject& go = GameObject::Create("Camera");
+    go.set_tag(tag);
+    go.transform().set_position(position);
+    go.transform().LookAt(lookAt);
+    return go.AddComponent<Camera>();
+  }
+
+  MeshRenderer& MakeMesh(PrimitiveType type, Vector3 position, Color color = Color::white(), int layer = 0) {
+    GameObject& go = GameObject::Create("Mesh");
+    go.set_layer(layer);
+    go.transform().set_position(position);
+    go.AddComponent<MeshFilter>().sharedMesh = Mesh::Primitive(type);
+    auto& r = go.AddComponent<MeshRenderer>();
+    r.sharedMaterial->color = color;
+    return r;
+  }
+
+  Runtime rt;
+};
+
+// Keeps a copy of every pass; draws nothing.
+class RecordingBackend final : public RenderBackend {
+ public:
+  struct Recorded {
+    CameraPass pass;
+    std::vector<std::string> opaqueNames, transparentNames;
+    size_t lineCount = 0;  // the pass only borrows the renderer's list
+  };
+  explicit RecordingBackend(std::vector<Recorded>* out) : out_(out) {}
+  const char* name() const override { return "recording"; }
+  bool draws() const override { return false; }
+  void BeginFrame(int, int) override { out_->clear(); }
+  void DrawPass(const CameraPass& pass, const LightingState&, const ShaderGlobals&) override {
+    Recorded r{pass, {}, {}, pass.lines ? pass.lines->size() : 0};
+    r.pass.lines = nullptr;
+    for (auto& i : pass.opaque) r.opaqueNames.push_back(i.material->name);
+    for (auto& i : pass.transparent) r.transparentNames.push_back(i.material->name);
+    out_->push_back(std::move(r));
+  }
+  void EndFrame() override {}
+  bool ReadPixels(RenderTexture*, int, int, int, int, std::vector<uint8_t>&) override { return false; }
+
+ private:
+  std::vector<Recorded>* out_;
+};
+
+}  // namespace render_test
