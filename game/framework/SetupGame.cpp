@@ -1,0 +1,24 @@
+#include "game/framework/SetupGame.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Runtime.h"
+#include "game/framework/Debugger.h"
+
+BR_REGISTER_COMPONENT(SetupGame);
+
+void SetupGame::Awake() {
+  m_gameObj = engine::Ref<engine::GameObject>(engine::GameObject::Find(m_gameObjName));
+  if (!m_gameObj.alive()) {
+    Tov::Debugger::LogError("[Tovka] Game Obj {0} is not exist! Exit this game", m_gameObjName);
+    return;
+  }
+  engine::Runtime::Current().DontDestroyOnLoad(*m_gameObj);
+  engine::Application::set_targetFrameRate(kTargetFrameRate);
+  // TODO(start-up): the rest of the start-up goes here, in this order —
+  //   AnalyticsSDKManager::Instance().SetAccount("", "", "Tovka", "None");
+  //   AnalyticsSDKManager::Instance().GameStart();
+  //   Advertising::Instance().Init();
+  //   PindleInterface::Init();
+  //   GameLevelManager::Instance().LoadCurrentLevel();
+}

@@ -1,0 +1,17 @@
+// Test-only: puts the framework's process-wide state back to a fresh start. Every test builds a new
+// engine::Runtime; singletons, the log façade and the start-up object remember things across runtimes
+// (a quit sets the singletons' shutting-down flags for good), so a test fixture calls
+// Tov::TestReset::All() before creating its runtime. The game itself never calls it.
+#pragma once
+
+namespace Tov {
+
+class TestReset {
+ public:
+  // Each singleton class registers its own reset the first time it is used.
+  static void Register(void (*reset)());
+  // Runs every registered reset, then resets the log façade, the console flag and the start-up object.
+  static void All();
+};
+
+}  // namespace Tov

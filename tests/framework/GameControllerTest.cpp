@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/framework/Debugger.h"
+#include "game/framework/EventManager.h"
+#include "game/framework/GameController.h"
+#include "tests/framework/FrameworkFixture.h"
+
+namespace {
+
+using framework_test::FrameworkTest;
+
+struct Seen {
+  int key;
+  EGameState state;
+  bool playing;
+  bool over;
+};
+
+class GameControllerTest : public FrameworkTest {
+ protected:
+  GameControllerTest() {
+    for (int key = 0; key <= 7; ++key)
+      EventManager::Instance().AddListener(key, [this](IEvent& e) {
+        const GameController& c = GameController::Instance();
+        seen.push_back({e.GetKey(), c.GameState(), c.IsPlaying(), c.IsGameOver()});
+        return true;
+      });
+  }
+  std::vector<Seen> seen;
+};
+
+struct EntryCase {
+  EGameState state;
+  const char* line;
+  EEventType key;
+  bool playing;
+  bool over;
+};
+
+TEST_F(GameControllerTest, EachStateLogsItsLineStoresTheStateThenRaisesItsEvent) {
+  const EntryCase cases[] = {
+      {EGameState::GamePrepare, "[Tovka] GameController.GamePrepare()  游戏准备", EEventType::Game_Prepare, false,
+       false},
+      {EGameState::GamePlaying, "[Tovka] GameController.GamePlaying()  游戏开始", EEventType::Game_Playing, true,
+       false},
+      {EGameState::GameWin, "[Tovka] GameController.GameWin()  游戏胜利", EEventType::Game_Win, false, true},
+      {EGameState::GameLose, "[Tovka] GameController.GameLose()  游戏失败", EEventType::Game_Lose, false, true},
+      {EGameState::Shop, "[Tovka] GameController.Shop()  游戏商城", EEventType::System_Shop, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    seen.clear();
+    log.lines.clear();
+    GameController::Instance().ChangeState(c.state);
+    ASSERT_EQ(seen.size(), 1u);  // delivered before ChangeState returned
+    EXPECT_EQ(seen[0].key, static_cast<int>(c.key));
+    EXPECT_EQ(seen[0].state, c.state);
+    EXPECT_EQ(seen[0].playing, c.playing);
+    EXPECT_EQ(seen[0].over, c.over);
+    ASSERT_EQ(log.lines.size(), 1u);  // the UpdateState line is a plain line: not printed by default
+    EXPECT_EQ(log.lines[0].message.substr(log.lines[0].message.find("]: ") + 3), c.line);
+  }
+}
+
+TEST_F(GameControllerTest, NoneAndUnknownValuesDoNothing) {
+  GameController::Instance().ChangeState(EGameState::GamePlaying);
+  seen.clear();
+  log.lines.clear();
+  GameController::Instance().ChangeState(EGameState::None);
+  GameController::Instance().ChangeState(static_cast<EGameState>(42));
+  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(log.lines.empty());
+  EXPECT_EQ(GameController::Instance().GameState(), EGameState::GamePlaying);
+}
+
+TEST_F(GameControllerTest, UpdateStateLineNamesBothStatesAndIsSkippedForTheSameState) {
+  Tov::Debugger::SetSwitches(true, true);
+  GameController::Instance().ChangeState(EGameState::GamePrepare);
+  EXPECT_EQ(log.Count("]: [Tovka] GameController.UpdateState()  CurState = None  NextState = GamePrepare"), 1);
+
+  log.lines.clear();
+  seen.clear();
+  GameController::Instance().ChangeState(EGameState::GamePrepare);
+  EXPECT_EQ(log.Count("UpdateState"), 0);
+  EXPECT_EQ(log.Count("GameController.GamePrepare()"), 1);
+  EXPECT_EQ(seen.size(), 1u);  // raised again
+}
+
+TEST_F(GameControllerTest, AListenerThatThrowsDoesNotStopTheChange) {
+  EventManager::Instance().AddListener(EEventType::Game_Win, [](IEvent&) -> bool { throw std::runtime_error("boom"); });
+  GameController::Instance().ChangeState(EGameState::GameWin);
+  EXPECT_TRUE(GameController::Instance().IsGameOver());
+  EXPECT_EQ(log.Count("Exception in EventTrigger: boom"), 1);
+  EXPECT_EQ(seen.size(), 1u);
+}
+
+TEST_F(GameControllerTest, SurvivesASceneChangeWithItsState) {
+  GameController& before = GameController::Instance();
+  before.ChangeState(EGameState::GameLose);
+  rt.UnloadScene(*scene);
+  rt.CreateScene("Next");
+  rt.Frame();
+  EXPECT_EQ(&GameController::Instance(), &before);
+  EXPECT_EQ(GameController::Instance().GameState(), EGameState::GameLose);
+}
+
+}  // namespace
