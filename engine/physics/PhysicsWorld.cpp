@@ -1,0 +1,623 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BulletShapes.h"
+#include "engine/physics/PhysicsWorldState.h"
+#include "engine/physics/PointerEvents.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+namespace {
+
+using Mode = ColliderRecord::Mode;
+
+constexpr float kFriction = 0.6f;
+// Bullet's own sleep thresholds (0.8 units/s) would stop a block sliding slowly after a release.
+constexpr float kSleepLinear = 0.1f;
+constexpr float kSleepAngular = 0.1f;
+constexpr float kMinMass = 1e-7f;
+
+Pose PoseOf(const Transform& t) { return {t.position(), t.rotation()}; }
+
+float StepNow() {
+  Runtime* rt = Runtime::TryCurrent();
+  return rt ? rt->time().fixedDeltaTime : 0.02f;
+}
+
+// Drag as the usual engine applies it (v /= 1 + drag * dt each step) in Bullet's terms (v *= (1 - d)^dt).
+float DampingFor(float drag, float step) {
+  if (!(drag > 0) || !(step > 0)) return 0.0f;
+  float keep = 1.0f / (1.0f + drag * step);
+  return std::clamp(1.0f - std::pow(keep, 1.0f / step), 0.0f, 1.0f);
+}
+
+btVector3 LinearFactor(int c) {
+  return {c & RigidbodyConstraints::FreezePositionX ? 0.0f : 1.0f,
+          c & RigidbodyConstraints::FreezePositionY ? 0.0f : 1.0f,
+          c & RigidbodyConstraints::FreezePositionZ ? 0.0f : 1.0f};
+}
+
+btVector3 AngularFactor(int c) {
+  return {c & RigidbodyConstraints::FreezeRotationX ? 0.0f : 1.0f,
+          c & RigidbodyConstraints::FreezeRotationY ? 0.0f : 1.0f,
+          c & RigidbodyConstraints::FreezeRotationZ ? 0.0f : 1.0f};
+}
+
+bool PairAllowed(const ObjectTag& a, const ObjectTag& b, const LayerMatrix& layers) {
+  if (a.body && a.body == b.body) return false;
+  if (!a.body && !b.body) return false;  // static against static: nothing moves, nothing to report
+  return layers.Collides(a.layer, b.layer);
+}
+
+class BodyWaker final : public btBroadphaseAabbCallback {
+ public:
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* rb = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    if (rb && !rb->isStaticOrKinematicObject()) rb->activate(true);
+    return true;
+  }
+};
+
+// Which child of the other object touches `self`, for each contact point found by a pair test.
+class PairHits final : public btCollisionWorld::ContactResultCallback {
+ public:
+  explicit PairHits(const btCollisionObject* self) : self_(self) {}
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                           const btCollisionObjectWrapper*, int, int index1) override {
+    if (cp.getDistance() > 0) return 0;
+    int index = w0->getCollisionObject() == self_ ? index1 : index0;
+    if (std::find(indices.begin(), indices.end(), index) == indices.end()) indices.push_back(index);
+    return 0;
+  }
+  std::vector<int> indices;
+
+ private:
+  const btCollisionObject* self_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Bullet glue
+
+bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  const ObjectTag* a = TagOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+  const ObjectTag* b = TagOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+  if (!a || !b) return true;
+  return PairAllowed(*a, *b, layers_);
+}
+
+bool TriggerAwareDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+  if ((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+  return btCollisionDispatcher::needsCollision(a, b);
+}
+
+PhysicsWorld::State::State(TriggerContacts::BodyObjectOf bodyObject) : triggers(std::move(bodyObject)) {
+  broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+  broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+  world.setGravity(ToBt(gravity));
+}
+
+PhysicsWorld::State::~State() {
+  // Bullet's world must let go of every object before the records free them.
+  for (auto& [id, rec] : colliders)
+    if (rec->object) world.removeCollisionObject(rec->object.get());
+  for (auto& [id, rec] : bodies) world.removeRigidBody(rec->body.get());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lookups
+
+BodyRecord* PhysicsWorld::State::FindBody(const Rigidbody& rb) const {
+  auto it = bodies.find(rb.GetInstanceID());
+  return it == bodies.end() || it->second->rb != &rb ? nullptr : it->second.get();
+}
+
+ColliderRecord* PhysicsWorld::State::FindCollider(const Collider& c) const {
+  auto it = colliders.find(c.GetInstanceID());
+  return it == colliders.end() || it->second->collider != &c ? nullptr : it->second.get();
+}
+
+BodyRecord* PhysicsWorld::State::AttachmentOf(const Collider& c) const {
+  for (const GameObject* g = &c.gameObject(); g; g = g->parent())
+    if (Rigidbody* rb = g->GetComponent<Rigidbody>())
+      if (BodyRecord* r = FindBody(*rb)) return r;
+  return nullptr;
+}
+
+ColliderRecord* PhysicsWorld::State::ColliderAt(const btCollisionObject* object, int index) {
+  const ObjectTag* tag = TagOf(object);
+  if (!tag) return nullptr;
+  if (tag->kind != ObjectTag::Kind::Body) return tag->collider;
+  const auto& parts = tag->body->parts;
+  return index >= 0 && index < static_cast<int>(parts.size()) ? parts[static_cast<size_t>(index)] : nullptr;
+}
+
+bool PhysicsWorld::State::Accept(const ColliderRecord& rec, int layerMask, bool hitTriggers) {
+  if (rec.mode == Mode::None || rec.collider->IsDestroyPending()) return false;
+  if (!((static_cast<uint32_t>(layerMask) >> rec.layer) & 1u)) return false;
+  return hitTriggers || rec.mode != Mode::Trigger;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sync in: from the components and transforms into Bullet
+
+btTransform PhysicsWorld::State::StandaloneTransform(const ColliderRecord& rec) const {
+  const Pose& p = rec.lastPose;
+  Vector3 center = p.rotation * ScaledCenter(rec.builtShape, rec.builtScale);
+  return ToBt(Pose{p.position + center, p.rotation});
+}
+
+Pose PhysicsWorld::State::LocalPose(const ColliderRecord& rec, const BodyRecord& body) const {
+  // On the body's own object: exact, so that rounding never reads as a move.
+  if (&rec.collider->gameObject() == &body.rb->gameObject())
+    return {ScaledCenter(rec.builtShape, rec.builtScale), Quaternion::identity()};
+  Pose bp = PoseOf(body.rb->transform());
+  const Transform& t = rec.collider->transform();
+  Quaternion rot = t.rotation();
+  Vector3 pos = t.position() + rot * ScaledCenter(rec.builtShape, rec.builtScale);
+  Quaternion inv = Quaternion::Inverse(bp.rotation);
+  return {inv * (pos - bp.position), (inv * rot).normalized()};
+}
+
+void PhysicsWorld::State::Sync(bool stepping) {
+  if (refilter) {
+    refilter = false;
+    for (auto& [id, r] : bodies) world.refreshBroadphaseProxy(r->body.get());
+    for (auto& [id, r] : colliders)
+      if (r->object) world.refreshBroadphaseProxy(r->object.get());
+  }
+  for (auto& [id, r] : bodies) {
+    int layer = r->rb->gameObject().layer();
+    if (layer != r->tag.layer) {
+      r->tag.layer = layer;
+      world.refreshBroadphaseProxy(r->body.get());
+    }
+    ApplySettings(*r, false);
+  }
+  for (auto& [id, r] : colliders) SyncCollider(*r);
+  for (auto& [id, r] : bodies) PushBody(*r, stepping);
+  for (auto& [id, r] : colliders) PushStandalone(*r);
+}
+
+void PhysicsWorld::State::SyncCollider(ColliderRecord& rec) {
+  Collider& c = *rec.collider;
+  if (c.IsDestroyPending()) {
+    // Destroy() takes an object out of the simulation at once, not at the end of the frame.
+    if (rec.mode != Mode::None) Detach(rec);
+    return;
+  }
+  BodyRecord* attached = AttachmentOf(c);
+  Mode want = c.isTrigger() ? Mode::Trigger : (attached ? Mode::Part : Mode::Static);
+  ColliderShape shape = c.shape();
+  Vector3 scale = c.transform().lossyScale();
+  bool reshape = !rec.shape || !(shape == rec.builtShape) || !(scale == rec.builtScale);
+  int layer = c.gameObject().layer();
+  if (want == rec.mode && attached == rec.body && !reshape) {
+    if (layer != rec.layer) {
+      rec.layer = layer;
+      rec.tag.layer = layer;
+      if (rec.object) world.refreshBroadphaseProxy(rec.object.get());
+    }
+    return;
+  }
+  Detach(rec);
+  if (reshape) {
+    rec.shape = BuildShape(shape, scale);
+    rec.builtShape = shape;
+    rec.builtScale = scale;
+  }
+  rec.layer = layer;
+  Attach(rec, want, attached);
+}
+
+void PhysicsWorld::State::Detach(ColliderRecord& rec, bool rebuildBody) {
+  if (rec.mode == Mode::Part && rec.body) {
+    auto& parts = rec.body->parts;
+    parts.erase(std::remove(parts.begin(), parts.end(), &rec), parts.end());
+    // The compound must forget the shape before anyone frees it.
+    if (rebuildBody) RebuildCompound(*rec.body);
+  } else if (rec.object) {
+    world.removeCollisionObject(rec.object.get());
+    rec.object.reset();
+  }
+  rec.mode = Mode::None;
+  rec.body = nullptr;
+}
+
+void PhysicsWorld::State::Attach(ColliderRecord& rec, Mode mode, BodyRecord* body) {
+  rec.mode = mode;
+  rec.body = mode == Mode::Static ? nullptr : body;
+  if (mode == Mode::Part) {
+    auto& parts = body->parts;
+    parts.insert(std::upper_bound(parts.begin(), parts.end(), &rec,
+                                  [](const ColliderRecord* a, const ColliderRecord* b) { return a->id < b->id; }),
+                 &rec);
+    rec.localPose = LocalPose(rec, *body);
+    RebuildCompound(*body);
+    return;
+  }
+  std::unique_ptr<btCollisionObject> object;
+  if (mode == Mode::Trigger) {
+    object = std::make_unique<btGhostObject>();
+    object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  } else {
+    object = std::make_unique<btCollisionObject>();
+    object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+  }
+  object->setCollisionShape(rec.shape.get());
+  object->setFriction(kFriction);
+  rec.tag = {mode == Mode::Trigger ? ObjectTag::Kind::Trigger : ObjectTag::Kind::Static, rec.layer, rec.body, &rec};
+  object->setUserPointer(&rec.tag);
+  rec.lastPose = PoseOf(rec.collider->transform());
+  object->setWorldTransform(StandaloneTransform(rec));
+  world.addCollisionObject(object.get());
+  rec.object = std::move(object);
+  if (mode == Mode::Static) WakeBodiesNear(*rec.object);
+}
+
+void PhysicsWorld::State::RebuildCompound(BodyRecord& body) {
+  btCompoundShape& compound = *body.compound;
+  while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+  for (ColliderRecord* part : body.parts) compound.addChildShape(ToBt(part->localPose), part->shape.get());
+  compound.recalculateLocalAabb();
+  ApplySettings(body, true);  // the inertia follows the shape
+  if (body.body->getBroadphaseHandle()) world.updateSingleAabb(body.body.get());
+  body.body->activate(true);
+}
+
+void PhysicsWorld::State::ApplySettings(BodyRecord& r, bool force) {
+  Rigidbody& rb = *r.rb;
+  BodySettings want{rb.mass(),        rb.drag(),       rb.angularDrag(),
+                    StepNow(),        rb.useGravity(), rb.isKinematic(),
+                    rb.constraints(), gravity,         static_cast<int>(r.parts.size())};
+  if (!force && want == r.applied) return;
+  btRigidBody& b = *r.body;
+  bool inWorld = b.getBroadphaseHandle() != nullptr;
+  bool readd = inWorld && b.isKinematicObject() != want.isKinematic;
+  if (readd) world.removeRigidBody(&b);
+
+  if (want.isKinematic) {
+    b.setMassProps(0, btVector3(0, 0, 0));
+    b.setCollisionFlags((b.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                        btCollisionObject::CF_KINEMATIC_OBJECT);
+    b.setLinearVelocity(btVector3(0, 0, 0));
+    b.setAngularVelocity(btVector3(0, 0, 0));
+    b.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    float m = std::max(want.mass, kMinMass);
+    btVector3 inertia(m, m, m);  // no shape yet: a unit tensor per unit of mass
+    if (r.compound->getNumChildShapes() > 0) r.compound->calculateLocalInertia(m, inertia);
+    b.setCollisionFlags(b.getCollisionFlags() &
+                        ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
+    b.setMassProps(m, inertia);
+    if (b.getActivationState() == DISABLE_DEACTIVATION) b.forceActivationState(ACTIVE_TAG);
+  }
+  b.updateInertiaTensor();
+
+  if (!want.isKinematic && want.useGravity) {
+    b.setFlags(b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    b.setGravity(ToBt(gravity));
+  } else {
+    b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    b.setGravity(btVector3(0, 0, 0));
+  }
+  b.setDamping(DampingFor(want.drag, want.step), DampingFor(want.angularDrag, want.step));
+
+  btVector3 lin = LinearFactor(want.constraints), ang = AngularFactor(want.constraints);
+  b.setLinearFactor(lin);
+  b.setAngularFactor(ang);
+  b.setLinearVelocity(b.getLinearVelocity() * lin);
+  b.setAngularVelocity(b.getAngularVelocity() * ang);
+
+  if (readd) world.addRigidBody(&b);
+  if (!(want == r.applied)) b.activate(true);
+  r.applied = want;
+}
+
+void PhysicsWorld::State::PushBody(BodyRecord& r, bool stepping) {
+  btRigidBody& b = *r.body;
+  bool kinematic = r.rb->isKinematic();
+  Pose now = PoseOf(r.rb->transform());
+  if (!(now == r.lastPose)) {
+    btTransform x = ToBt(now);
+    b.setWorldTransform(x);
+    // A kinematic body keeps its previous pose as the start of the step: Bullet derives the
+    // velocity with which it pushes others from the difference.
+    if (!kinematic) b.setInterpolationWorldTransform(x);
+    b.activate(true);
+    world.updateSingleAabb(&b);
+    r.lastPose = now;
+  }
+  if (stepping && r.hasMove) {
+    r.hasMove = false;
+    btTransform x = b.getWorldTransform();
+    x.setOrigin(ToBt(r.movePosition));
+    b.setWorldTransform(x);
+    if (!kinematic) b.setInterpolationWorldTransform(x);
+    b.activate(true);
+    r.movedThisStep = true;
+  }
+  bool partsMoved = false;
+  for (size_t i = 0; i < r.parts.size(); ++i) {
+    ColliderRecord& part = *r.parts[i];
+    if (&part.collider->gameObject() == &r.rb->gameObject()) continue;  // cannot move within its own body
+    Pose local = LocalPose(part, r);
+    if (local == part.localPose) continue;
+    part.localPose = local;
+    r.compound->updateChildTransform(static_cast<int>(i), ToBt(local), false);
+    partsMoved = true;
+  }
+  if (partsMoved) {
+    r.compound->recalculateLocalAabb();
+    world.updateSingleAabb(&b);
+    b.activate(true);
+  }
+}
+
+void PhysicsWorld::State::PushStandalone(ColliderRecord& rec) {
+  if (!rec.object) return;
+  Pose now = PoseOf(rec.collider->transform());
+  if (now == rec.lastPose) return;
+  bool isStatic = rec.mode == Mode::Static;
+  if (isStatic) WakeBodiesNear(*rec.object);  // what rested on it where it was
+  rec.lastPose = now;
+  rec.object->setWorldTransform(StandaloneTransform(rec));
+  world.updateSingleAabb(rec.object.get());
+  if (isStatic) WakeBodiesNear(*rec.object);
+}
+
+void PhysicsWorld::State::WakeBodiesNear(const btCollisionObject& object) {
+  btVector3 lo, hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  btVector3 pad(0.05f, 0.05f, 0.05f);
+  BodyWaker waker;
+  broadphase.aabbTest(lo - pad, hi + pad, waker);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sync out: dynamic bodies to their transforms
+
+void PhysicsWorld::State::WriteBack(BodyRecord& r) {
+  Rigidbody& rb = *r.rb;
+  btRigidBody& b = *r.body;
+  bool kinematic = rb.isKinematic();
+  bool moved = r.movedThisStep;
+  r.movedThisStep = false;
+  if (kinematic ? !moved : !(moved || b.isActive())) return;
+  btTransform x = b.getWorldTransform();
+  if (!kinematic) {
+    // Frozen axes stay exactly where they were: the solver's position correction would otherwise
+    // let them drift by tiny amounts.
+    int c = rb.constraints();
+    btVector3 origin = x.getOrigin();
+    const btVector3& before = r.preStep.getOrigin();
+    bool fixed = false;
+    for (int axis = 0; axis < 3; ++axis)
+      if ((c & (RigidbodyConstraints::FreezePositionX << axis)) && origin[axis] != before[axis]) {
+        origin[axis] = before[axis];
+        fixed = true;
+      }
+    if ((c & RigidbodyConstraints::FreezeRotation) == RigidbodyConstraints::FreezeRotation &&
+        !(x.getBasis() == r.preStep.getBasis())) {
+      x.setBasis(r.preStep.getBasis());
+      fixed = true;
+    }
+    if (fixed) {
+      x.setOrigin(origin);
+      b.setWorldTransform(x);
+      b.setInterpolationWorldTransform(x);
+    }
+  }
+  Transform& t = rb.transform();
+  Pose p = FromBt(x);
+  if (!(p.position == t.position())) t.set_position(p.position);
+  if (!(p.rotation == t.rotation())) t.set_rotation(p.rotation);
+  r.lastPose = PoseOf(t);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Triggers
+
+TriggerContacts::PairMap PhysicsWorld::State::FindTriggerPairs() {
+  TriggerContacts::PairMap now;
+  for (auto& [id, rec] : colliders) {
+    if (rec->mode != Mode::Trigger || rec->collider->IsDestroyPending()) continue;
+    auto* ghost = btGhostObject::upcast(rec->object.get());
+    if (!ghost) continue;
+    // The overlap list is a cheap filter (padded boxes: it enters early and leaves late); the
+    // pair test decides.
+    for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i) {
+      btCollisionObject* other = ghost->getOverlappingObject(i);
+      const ObjectTag* tag = TagOf(other);
+      if (!tag) continue;
+      if (tag->kind == ObjectTag::Kind::Trigger && tag->collider->id < rec->id) continue;  // tested from its side
+      PairHits hits(ghost);
+      world.contactPairTest(ghost, other, hits);
+      for (int index : hits.indices) {
+        ColliderRecord* o = ColliderAt(other, index);
+        if (!o || o == rec.get() || o->mode == Mode::None || o->collider->IsDestroyPending()) continue;
+        if (!(rec->body || o->body) || (rec->body && rec->body == o->body)) continue;
+        if (!layers.Collides(rec->layer, o->layer)) continue;
+        now.emplace(TriggerContacts::KeyOf(*rec->collider, *o->collider),
+                    TriggerContacts::PairOf(*rec->collider, *o->collider));
+      }
+    }
+  }
+  return now;
+}
+
+// ---------------------------------------------------------------------------------------------
+// PhysicsWorld
+
+PhysicsWorld::PhysicsWorld()
+    : s_(std::make_unique<State>([this](const Collider& c) -> GameObject* {
+        Rigidbody* rb = AttachedRigidbody(c);
+        return rb ? &rb->gameObject() : nullptr;
+      })) {}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components that outlive the world (they should not) must not call back into it.
+  for (auto& [id, r] : s_->bodies) r->rb->registered_ = false;
+  for (auto& [id, r] : s_->colliders) r->collider->registered_ = false;
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+  Runtime& rt = Runtime::Current();
+  if (auto* w = rt.GetSystem<PhysicsWorld>()) return *w;
+  auto& w = rt.AddSystem<PhysicsWorld>();
+  if (!rt.GetSystem<PointerEvents>()) rt.AddSystem<PointerEvents>();
+  return w;
+}
+
+PhysicsWorld* PhysicsWorld::Find() {
+  Runtime* rt = Runtime::TryCurrent();
+  return rt ? rt->GetSystem<PhysicsWorld>() : nullptr;
+}
+
+void PhysicsWorld::FixedStep() {
+  float step = StepNow();
+  if (!(step > 0)) return;
+  State& s = *s_;
+  s.Sync(true);
+  for (auto& [id, r] : s.bodies) r->preStep = r->body->getWorldTransform();
+  // One step of exactly `step`: the runtime already runs this at the fixed rate.
+  s.world.stepSimulation(step, 0);
+  ++s.steps;
+  for (auto& [id, r] : s.bodies) s.WriteBack(*r);
+  for (auto& [id, r] : s.colliders) s.PushStandalone(*r);  // triggers that moved with their bodies
+  s.triggers.Update(s.FindTriggerPairs());
+}
+
+void PhysicsWorld::OnComponentDestroyed(Component& c) {
+  if (auto* col = dynamic_cast<Collider*>(&c); col && col->registered_) Unregister(*col, false);
+  if (auto* rb = dynamic_cast<Rigidbody*>(&c); rb && rb->registered_) Unregister(*rb);
+}
+
+void PhysicsWorld::SyncTransforms() { s_->Sync(false); }
+
+Vector3 PhysicsWorld::gravity() const { return s_->gravity; }
+
+void PhysicsWorld::set_gravity(Vector3 g) {
+  s_->gravity = g;
+  s_->world.setGravity(ToBt(g));  // bodies pick it up at the next sync
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (s_->layers.Set(a, b, !ignore)) s_->refilter = true;
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return !s_->layers.Collides(a, b); }
+
+uint64_t PhysicsWorld::stepCount() const { return s_->steps; }
+
+void PhysicsWorld::Register(Rigidbody& rb) {
+  if (rb.registered_) return;
+  State& s = *s_;
+  auto rec = std::make_unique<BodyRecord>();
+  rec->rb = &rb;
+  rec->id = rb.GetInstanceID();
+  rec->compound = std::make_unique<btCompoundShape>();
+  Pose pose = PoseOf(rb.transform());
+  btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, rec->compound.get(), btVector3(1, 1, 1));
+  info.m_startWorldTransform = ToBt(pose);
+  info.m_friction = kFriction;
+  info.m_linearSleepingThreshold = kSleepLinear;
+  info.m_angularSleepingThreshold = kSleepAngular;
+  rec->body = std::make_unique<btRigidBody>(info);
+  rec->tag = {ObjectTag::Kind::Body, rb.gameObject().layer(), rec.get(), nullptr};
+  rec->body->setUserPointer(&rec->tag);
+  rec->lastPose = pose;
+  rec->preStep = rec->body->getWorldTransform();
+  s.ApplySettings(*rec, true);
+  if (!rb.isKinematic()) {
+    rec->body->setLinearVelocity(ToBt(rb.velocity_) * LinearFactor(rb.constraints()));
+    rec->body->setAngularVelocity(ToBt(rb.angularVelocity_) * AngularFactor(rb.constraints()));
+  }
+  s.world.addRigidBody(rec->body.get());
+  rb.registered_ = true;
+  s.bodies.emplace(rec->id, std::move(rec));
+  // Colliders join the body at the next sync.
+}
+
+void PhysicsWorld::Unregister(Rigidbody& rb) {
+  State& s = *s_;
+  rb.registered_ = false;
+  BodyRecord* r = s.FindBody(rb);
+  if (!r) return;
+  // A body enabled again later goes on as it was going.
+  rb.velocity_ = FromBt(r->body->getLinearVelocity());
+  rb.angularVelocity_ = FromBt(r->body->getAngularVelocity());
+  for (auto& [id, c] : s.colliders)
+    if (c->body == r) s.Detach(*c, false);  // they find their new place at the next sync
+  s.world.removeRigidBody(r->body.get());
+  s.bodies.erase(r->id);
+}
+
+void PhysicsWorld::Register(Collider& c) {
+  if (c.registered_) return;
+  auto rec = std::make_unique<ColliderRecord>();
+  rec->collider = &c;
+  rec->id = c.GetInstanceID();
+  rec->layer = c.gameObject().layer();
+  c.registered_ = true;
+  s_->colliders.emplace(rec->id, std::move(rec));
+  // Built at the next sync, when it is known which body (if any) it belongs to.
+}
+
+void PhysicsWorld::Unregister(Collider& c, bool deliverExits) {
+  State& s = *s_;
+  c.registered_ = false;
+  if (ColliderRecord* rec = s.FindCollider(c)) {
+    s.Detach(*rec);
+    s.colliders.erase(rec->id);
+  }
+  // Last, so that a handler that enables the collider again finds it gone and registers it anew.
+  Runtime* rt = Runtime::TryCurrent();
+  s.triggers.Remove(c, deliverExits && rt && !rt->isQuitting());
+}
+
+btRigidBody* PhysicsWorld::BulletBody(const Rigidbody& rb) const {
+  BodyRecord* r = s_->FindBody(rb);
+  return r ? r->body.get() : nullptr;
+}
+
+void PhysicsWorld::ApplySettings(Rigidbody& rb) {
+  if (BodyRecord* r = s_->FindBody(rb)) s_->ApplySettings(*r, false);
+}
+
+void PhysicsWorld::MoveBody(Rigidbody& rb, Vector3 position) {
+  if (BodyRecord* r = s_->FindBody(rb)) {
+    r->hasMove = true;
+    r->movePosition = position;
+  }
+}
+
+Rigidbody* PhysicsWorld::AttachedRigidbody(const Collider& c) const {
+  BodyRecord* r = s_->AttachmentOf(c);
+  return r ? r->rb : nullptr;
+}
+
+Bounds PhysicsWorld::WorldBounds(const Collider& c) {
+  s_->Sync(false);
+  ColliderRecord* rec = s_->FindCollider(c);
+  if (!rec || rec->mode == Mode::None) return Bounds(c.transform().position(), Vector3::zero());
+  btTransform x;
+  if (rec->mode == Mode::Part)
+    x = rec->body->body->getWorldTransform() * ToBt(rec->localPose);
+  else
+    x = rec->object->getWorldTransform();
+  btVector3 lo, hi;
+  rec->shape->getAabb(x, lo, hi);
+  Bounds b;
+  b.center = FromBt((lo + hi) * 0.5f);
+  b.extents = FromBt((hi - lo) * 0.5f);
+  return b;
+}
+
+}  // namespace engine

@@ -1,0 +1,287 @@
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+struct Counts {
+  int enter = 0, stay = 0, exit = 0;
+  bool operator==(const Counts&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Counts& c) {
+  return os << "{enter " << c.enter << ", stay " << c.stay << ", exit " << c.exit << "}";
+}
+
+// Counts what its object hears, into storage the test owns (the logger may be destroyed).
+class TriggerLog : public Component {
+ public:
+  Counts* counts = nullptr;
+  std::vector<std::string>* events = nullptr;
+  std::function<void(Collider&)> onEnter;
+
+  void OnTriggerEnter(Collider& c) override {
+    ++counts->enter;
+    Note("enter", c);
+    if (onEnter) onEnter(c);
+  }
+  void OnTriggerStay(Collider& c) override {
+    ++counts->stay;
+    Note("stay", c);
+  }
+  void OnTriggerExit(Collider& c) override {
+    ++counts->exit;
+    Note("exit", c);
+  }
+
+ private:
+  void Note(const char* what, Collider& c) {
+    if (events) events->push_back(gameObject().name() + " " + what + " " + c.gameObject().name());
+  }
+};
+
+class TriggerTest : public PhysicsFixture {
+ protected:
+  std::map<std::string, Counts> heard;
+  std::vector<std::string> events;
+
+  TriggerLog& Listen(GameObject& go) {
+    auto& log = go.AddComponent<TriggerLog>();
+    log.counts = &heard[go.name()];
+    log.events = &events;
+    return log;
+  }
+
+  // The mover crosses the unit box at the origin in 14 steps of 0.3; a 0.25 sphere overlaps it
+  // at exactly 5 of them (x = -0.55 ... 0.65).
+  void Cross(GameObject& mover) {
+    for (int k = 0; k < 14; ++k) {
+      mover.transform().set_position({-2.05f + 0.3f * static_cast<float>(k), 0, 0});
+      Steps(1);
+    }
+  }
+};
+
+GameObject& MakeZone(bool trigger) { return Box("Zone", Vector3::zero(), Vector3::one(), trigger); }
+
+GameObject& MakeMover(bool trigger) { return Sphere("Mover", {-3, 0, 0}, 0.25f, trigger); }
+
+struct TriggerCase {
+  const char* id;
+  const char* what;
+  std::function<void()> build;  // makes "Zone" and "Mover" (and maybe "Child", "Child2")
+  Counts zone, mover, child;
+};
+
+void PrintTo(const TriggerCase& c, std::ostream* os) { *os << c.id; }
+
+const Counts kOnce{1, 4, 1}, kNone{};
+
+const TriggerCase kCases[] = {
+    {"StaticTriggerKinematicBody", "static trigger, kinematic body",
+     [] {
+       MakeZone(true);
+       Body(MakeMover(false), true);
+     },
+     kOnce, kOnce, kNone},
+    {"StaticTriggerDynamicBody", "static trigger, dynamic body moved by its transform",
+     [] {
+       MakeZone(true);
+       Body(MakeMover(false), false, false);
+     },
+     kOnce, kOnce, kNone},
+    {"StaticTriggerStaticCollider", "static trigger, static collider: no body, no report",
+     [] {
+       MakeZone(true);
+       MakeMover(false);
+     },
+     kNone, kNone, kNone},
+    {"SolidBoxTriggerOnBody", "solid static box, trigger on a kinematic body",
+     [] {
+       MakeZone(false);
+       Body(MakeMover(true), true);
+     },
+     kOnce, kOnce, kNone},
+    {"TwoTriggers", "two triggers, one on a body",
+     [] {
+       MakeZone(true);
+       Body(MakeMover(true), true);
+     },
+     kOnce, kOnce, kNone},
+    {"TwoSolids", "two solid colliders never report",
+     [] {
+       MakeZone(false);
+       Body(MakeMover(false), true);
+     },
+     kNone, kNone, kNone},
+    {"KinematicZoneStaticMover", "kinematic trigger zone, static collider moved through it",
+     [] {
+       Body(MakeZone(true), true);
+       MakeMover(false);
+     },
+     kOnce, kOnce, kNone},
+    {"IgnoredLayers", "layers that ignore each other",
+     [] {
+       Physics::IgnoreLayerCollision(8, 9);
+       MakeZone(true).set_layer(8);
+       Body(MakeMover(false), true).gameObject().set_layer(9);
+     },
+     kNone, kNone, kNone},
+    {"ChildTriggerOfBody", "child trigger of a body: the child and the body's object hear it",
+     [] {
+       MakeZone(false);
+       GameObject& mover = GameObject::Create("Mover");
+       Body(mover, true);
+       Sphere("Child", Vector3::zero(), 0.25f, true).transform().SetParent(&mover.transform(), false);
+     },
+     kOnce, kOnce, kOnce},
+    {"TwoChildrenOfOneBody",
+     "two solid children of one body: two pairs",
+     [] {
+       MakeZone(true);
+       GameObject& mover = GameObject::Create("Mover");
+       Body(mover, true);
+       Sphere("Child", {0, 0, 0.1f}, 0.25f).transform().SetParent(&mover.transform(), false);
+       Sphere("Child2", {0, 0, -0.1f}, 0.25f).transform().SetParent(&mover.transform(), false);
+     },
+     {2, 8, 2},
+     {2, 8, 2},
+     kOnce},
+};
+
+class TriggerTable : public TriggerTest, public ::testing::WithParamInterface<TriggerCase> {};
+
+TEST_P(TriggerTable, EnterStayExitOncePerPairAndStep) {
+  const TriggerCase& c = GetParam();
+  SCOPED_TRACE(c.what);
+  c.build();
+  for (const char* name : {"Zone", "Mover", "Child"})
+    if (GameObject* go = GameObject::Find(name)) Listen(*go);
+  Cross(*GameObject::Find("Mover"));
+  EXPECT_EQ(heard["Zone"], c.zone);
+  EXPECT_EQ(heard["Mover"], c.mover);
+  EXPECT_EQ(heard["Child"], c.child);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TriggerTable, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<TriggerCase>& info) { return std::string(info.param.id); });
+
+TEST_F(TriggerTest, ExitsComeBeforeEntersInAStep) {
+  Box("A", {0, 0, 0}, Vector3::one(), true);
+  Box("B", {5, 0, 0}, Vector3::one(), true);
+  GameObject& mover = MakeMover(false);
+  Body(mover, true);
+  Listen(mover);
+  mover.transform().set_position({0, 0, 0});
+  Steps(1);
+  events.clear();
+  mover.transform().set_position({5, 0, 0});
+  Steps(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"Mover exit A", "Mover enter B"}));
+}
+
+// A handler that destroys what entered must not bring anything down, and the pair still ends.
+class DestroyOnEnter : public TriggerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DestroyOnEnter, IsSafeAndEndsThePair) {
+  bool immediate = GetParam();
+  TriggerLog& zone = Listen(MakeZone(true));
+  TriggerLog& second = Listen(GameObject::Create("Second"));  // another listener, on another object
+  (void)second;
+  zone.onEnter = [immediate](Collider& other) {
+    if (immediate)
+      Object::DestroyImmediate(&other.gameObject());
+    else
+      Object::Destroy(&other.gameObject());
+  };
+  GameObject& mover = MakeMover(false);
+  Body(mover, true);
+  Listen(mover);
+  mover.transform().set_position(Vector3::zero());
+  Steps(5);
+  EXPECT_EQ(GameObject::Find("Mover"), nullptr);
+  EXPECT_EQ(heard["Zone"], (Counts{1, 0, 1}));
+  EXPECT_EQ(heard["Mover"], (Counts{}));  // it was on its way out before its turn came
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, DestroyOnEnter, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "DestroyImmediate" : "Destroy");
+                         });
+
+// A collider that leaves while overlapping ends its pairs at once, with itself as the argument.
+struct LeaveCase {
+  const char* id;
+  std::function<void(GameObject& mover)> leave;
+  std::function<void(GameObject& mover)> comeBack;  // empty when it cannot
+  Counts moverHears;
+};
+
+const LeaveCase kLeaves[] = {
+    {"ColliderDisabled",
+     [](GameObject& m) { m.GetComponent<Collider>()->set_enabled(false); },
+     [](GameObject& m) { m.GetComponent<Collider>()->set_enabled(true); },
+     {1, 2, 1}},
+    {"ObjectDeactivated",
+     [](GameObject& m) { m.SetActive(false); },
+     [](GameObject& m) { m.SetActive(true); },
+     {1, 2, 0}},
+    {"DestroyedImmediately", [](GameObject& m) { Object::DestroyImmediate(&m); }, nullptr, {1, 2, 0}},
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.id; }
+
+class LeaveWhileInside : public TriggerTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeaveWhileInside, DeliversExitAtOnce) {
+  const LeaveCase& c = GetParam();
+  Listen(MakeZone(true));
+  std::string exitArg;
+  GameObject& zone = *GameObject::Find("Zone");
+  struct ArgLog : Component {
+    std::string* arg;
+    void OnTriggerExit(Collider& other) override { *arg = other.gameObject().name(); }
+  };
+  zone.AddComponent<ArgLog>().arg = &exitArg;
+  GameObject& mover = MakeMover(false);
+  Body(mover, true);
+  Listen(mover);
+  mover.transform().set_position(Vector3::zero());
+  Steps(3);
+  ASSERT_EQ(heard["Zone"], (Counts{1, 2, 0}));
+
+  c.leave(mover);
+  EXPECT_EQ(heard["Zone"], (Counts{1, 2, 1}));
+  EXPECT_EQ(exitArg, "Mover");
+  EXPECT_EQ(heard["Mover"], c.moverHears);
+  Steps(3);
+  EXPECT_EQ(heard["Zone"], (Counts{1, 2, 1}));
+  if (c.comeBack) {
+    c.comeBack(mover);
+    Steps(1);
+    EXPECT_EQ(heard["Zone"], (Counts{2, 2, 1}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeaveWhileInside, ::testing::ValuesIn(kLeaves),
+                         [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.id); });
+
+TEST_F(TriggerTest, DestroyedObjectsLeaveTheSimulationAtOnce) {
+  Listen(MakeZone(true));
+  GameObject& mover = MakeMover(false);
+  Body(mover, true);
+  mover.transform().set_position(Vector3::zero());
+  Steps(2);
+  Object::Destroy(&mover);  // freed at the end of the frame
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast(Ray({0, 5, 0}, Vector3::down()), 10, Physics::AllLayers, hit));
+  Steps(3);
+  EXPECT_EQ(heard["Zone"], (Counts{1, 1, 1}));
+}
+
+}  // namespace
+}  // namespace physics_test
