@@ -42,27 +42,29 @@ class TempDirectory {
   std::filesystem::path path_;
 };
 
-GameSaverStorage MakeStorage(const TempDirectory& dir) {
-  engine::Debug::SetConsoleEcho(false);
-  GameSaverStorage storage({.directory = dir.path(), .encoderPassword = kPassword});
-  storage.Init();
-  return storage;
-}
+// A storage on its own directory, quiet: the log lines would otherwise dominate the timings.
+class BenchStorage {
+ public:
+  BenchStorage() : storage({.directory = dir.path(), .encoderPassword = kPassword}) {
+    engine::Debug::SetConsoleEcho(false);
+    storage.Init();
+  }
+  TempDirectory dir;
+  GameSaverStorage storage;
+};
 
 void BM_SaveBothFiles(benchmark::State& state) {
-  TempDirectory dir;
-  GameSaverStorage storage = MakeStorage(dir);
+  BenchStorage bench;
   const ObjPlayer player = BusyPlayer();
   for (auto _ : state)
-    if (!storage.Save(player)) state.SkipWithError("save failed");
+    if (!bench.storage.Save(player)) state.SkipWithError("save failed");
 }
 BENCHMARK(BM_SaveBothFiles)->Unit(benchmark::kMillisecond);
 
 void BM_LoadMainFile(benchmark::State& state) {
-  TempDirectory dir;
-  GameSaverStorage storage = MakeStorage(dir);
-  storage.Save(BusyPlayer());
-  for (auto _ : state) benchmark::DoNotOptimize(storage.Load());
+  BenchStorage bench;
+  bench.storage.Save(BusyPlayer());
+  for (auto _ : state) benchmark::DoNotOptimize(bench.storage.Load());
 }
 BENCHMARK(BM_LoadMainFile)->Unit(benchmark::kMillisecond);
 

@@ -3,11 +3,6 @@
 #include "game/data/DICT_ITEMS.h"
 #include "game/data/DICT_LEVEL.h"
 
-GameSaver& GameSaver::Instance() {
-  static GameSaver instance;
-  return instance;
-}
-
 ObjPlayer& GameSaver::Record() {
   Load();
   return *record;
@@ -16,8 +11,8 @@ ObjPlayer& GameSaver::Record() {
 void GameSaver::Load() {
   if (m_alreadyLoad) return;
   m_alreadyLoad = true;
-  m_storage->Init();
-  record = m_storage->Load();
+  storage().Init();
+  record = storage().Load();
   record->Init(m_levelTable ? *m_levelTable : TovkaData::DICT_LEVEL::Para(),
                m_itemTable ? *m_itemTable : TovkaData::DICT_ITEMS::Para());
 }
@@ -25,5 +20,5 @@ void GameSaver::Load() {
 bool GameSaver::Save() {
   if (!m_alreadyLoad) return false;
   Load();
-  return m_storage->Save(&*record);
+  return storage().Save(&*record);
 }

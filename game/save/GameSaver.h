@@ -4,16 +4,13 @@
 #include <optional>
 
 #include "game/data/TovkaData.h"
+#include "game/framework/Singleton.h"
 #include "game/save/GameSaverStorage.h"
 #include "game/save/ObjPlayer.h"
 
-class GameSaver {
+// The game's one instance is GameSaver::Instance(), on the game's storage and tables.
+class GameSaver : public Tov::Singleton<GameSaver> {
  public:
-  // TODO(Tov::Singleton): derive from Tov::Singleton<GameSaver> once game/framework/Singleton.h exists.
-  static GameSaver& Instance();
-
-  // The game's storage and tables.
-  GameSaver() : GameSaver(GameSaverStorage::Instance()) {}
   // With another storage, and other tables (tests); null tables mean the game's loaded tables.
   explicit GameSaver(GameSaverStorage& storage, const TovkaData::LEVEL::Map* levelTable = nullptr,
                      const TovkaData::ITEMS::Map* itemTable = nullptr)
@@ -27,7 +24,11 @@ class GameSaver {
   bool Save();
 
  private:
-  GameSaverStorage* m_storage;  // not owned
+  friend class Tov::Singleton<GameSaver>;
+  GameSaver() : m_storage(nullptr), m_levelTable(nullptr), m_itemTable(nullptr) {}
+  GameSaverStorage& storage() const { return m_storage ? *m_storage : GameSaverStorage::Instance(); }
+
+  GameSaverStorage* m_storage;  // not owned; null: the game's storage
   const TovkaData::LEVEL::Map* m_levelTable;
   const TovkaData::ITEMS::Map* m_itemTable;
   std::optional<ObjPlayer> record;

@@ -5,14 +5,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Settings.h"
+#include "game/framework/Debugger.h"
 #include "game/save/PlayerJson.h"
-#include "game/save/SaveLog.h"
 #include "game/util/FileHelper.h"
-
-GameSaverStorage& GameSaverStorage::Instance() {
-  static GameSaverStorage instance(GameOptions());
-  return instance;
-}
 
 GameSaverStorage::Options GameSaverStorage::GameOptions() {
   // Tools run without the engine's runtime; they find the data directory the same way it does.
@@ -30,17 +25,17 @@ std::string GameSaverStorage::GetSaveDataPath() const {
 }
 
 void GameSaverStorage::Init() {
-  save_log::LogDebug(fmt::format("[Tovka] 开始初始化存档数据，保存存档路径为:{0}", GetSaveDataPath()));
+  Tov::Debugger::LogDebug("[Tovka] 开始初始化存档数据，保存存档路径为:{0}", GetSaveDataPath());
   m_saveGame.Configure({.directory = m_options.directory,
                         .encoderPassword = m_options.encoderPassword,
                         .logErrors = true,
                         .writer = m_options.writer});
-  save_log::LogDebug(fmt::format("[Tovka] 初始化存档数据完成，保存存档路径为:{0}", GetSaveDataPath()));
+  Tov::Debugger::LogDebug("[Tovka] 初始化存档数据完成，保存存档路径为:{0}", GetSaveDataPath());
 }
 
 void GameSaverStorage::DeleteOldSaves() const {
   if (m_options.oldSaveDataNames.empty()) return;
-  save_log::LogDebug("[Tovka] 开始删除旧存档......");
+  Tov::Debugger::LogDebug("[Tovka] 开始删除旧存档......");
   // A retired file that cannot be deleted must not stop the load: the player's record comes first.
   try {
     for (const std::string& name : m_options.oldSaveDataNames) {
@@ -49,58 +44,58 @@ void GameSaverStorage::DeleteOldSaves() const {
       Tov::FileHelper::DeleteFile(base + "_backup");
     }
   } catch (const std::exception& e) {
-    save_log::LogError(fmt::format("[Tovka] 删除旧存档失败:{0}", e.what()));
+    Tov::Debugger::LogError("[Tovka] 删除旧存档失败:{0}", e.what());
   }
-  save_log::LogDebug("[Tovka] 删除旧存档结束.");
+  Tov::Debugger::LogDebug("[Tovka] 删除旧存档结束.");
 }
 
 ObjPlayer GameSaverStorage::Load() {
   DeleteOldSaves();
-  save_log::LogDebug("[Tovka] 开始加载存档......");
+  Tov::Debugger::LogDebug("[Tovka] 开始加载存档......");
   std::optional<ObjPlayer> record;
   try {
     record = m_saveGame.Load<ObjPlayer>(GameSaverConstant::g_identifier);
-    if (record) save_log::LogDebug("[Tovka] 加载主存档成功");
+    if (record) Tov::Debugger::LogDebug("[Tovka] 加载主存档成功");
   } catch (const std::exception& e) {
-    save_log::LogError(fmt::format("[Tovka] 加载主存档失败:{0}", e.what()));
+    Tov::Debugger::LogError("[Tovka] 加载主存档失败:{0}", e.what());
   }
   if (!record) {
     try {
       record = m_saveGame.Load<ObjPlayer>(GameSaverConstant::g_identifierBackUp);
-      if (record) save_log::LogDebug("[Tovka] 加载备份存档成功");
+      if (record) Tov::Debugger::LogDebug("[Tovka] 加载备份存档成功");
     } catch (const std::exception& e) {
-      save_log::LogError(fmt::format("[Tovka] 加载备份存档失败:{0}", e.what()));
+      Tov::Debugger::LogError("[Tovka] 加载备份存档失败:{0}", e.what());
     }
   }
   if (!record) {
     record.emplace();
-    save_log::LogDebug("[Tovka] 没有存档，创建一份新的存档");
+    Tov::Debugger::LogDebug("[Tovka] 没有存档，创建一份新的存档");
   }
-  save_log::LogDebug("[Tovka] 加载存档结束.");
+  Tov::Debugger::LogDebug("[Tovka] 加载存档结束.");
   return std::move(*record);
 }
 
 bool GameSaverStorage::Save(const ObjPlayer* objPlayer) {
-  save_log::LogDebug("[Tovka] 开始保存存档......");
+  Tov::Debugger::LogDebug("[Tovka] 开始保存存档......");
   if (!objPlayer) {
-    save_log::LogError(fmt::format("[Tovka] 保存存档失败:objPlayer为空，objPlayer == null:{0}", "True"));
+    Tov::Debugger::LogError("[Tovka] 保存存档失败:objPlayer为空，objPlayer == null:{0}", true);
     return false;
   }
   bool saved = false;
   try {
     m_saveGame.Save(GameSaverConstant::g_identifier, *objPlayer);
-    save_log::LogDebug("[Tovka] 保存主存档成功");
+    Tov::Debugger::LogDebug("[Tovka] 保存主存档成功");
     // The backup is written only over a good main file, so one of the two is always whole.
     try {
       m_saveGame.Save(GameSaverConstant::g_identifierBackUp, *objPlayer);
-      save_log::LogDebug("[Tovka] 保存备份存档成功");
+      Tov::Debugger::LogDebug("[Tovka] 保存备份存档成功");
       saved = true;
     } catch (const std::exception& e) {
-      save_log::LogError(fmt::format("[Tovka] 保存备份存档失败!!!!:{0}", e.what()));
+      Tov::Debugger::LogError("[Tovka] 保存备份存档失败!!!!:{0}", e.what());
     }
   } catch (const std::exception& e) {
-    save_log::LogError(fmt::format("[Tovka] 保存主存档失败!!!!:{0}", e.what()));
+    Tov::Debugger::LogError("[Tovka] 保存主存档失败!!!!:{0}", e.what());
   }
-  save_log::LogDebug("[Tovka] 加载存档结束.");
+  Tov::Debugger::LogDebug("[Tovka] 加载存档结束.");
   return saved;
 }

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "engine/save/SaveGame.h"
+#include "game/framework/Singleton.h"
 #include "game/save/GameSaverConstant.h"
 #include "game/save/ObjPlayer.h"
 
-class GameSaverStorage {
+class GameSaverStorage : public Tov::Singleton<GameSaverStorage> {
  public:
   struct Options {
     std::filesystem::path directory;
@@ -19,9 +20,7 @@ class GameSaverStorage {
     std::vector<std::string> oldSaveDataNames = GameSaverConstant::m_oldSaveDataName;
   };
 
-  // The game's storage: the persistent data directory and the encoder password setting.
-  // TODO(Tov::Singleton): derive from Tov::Singleton<GameSaverStorage> once game/framework/Singleton.h exists.
-  static GameSaverStorage& Instance();
+  // The game's storage (Instance()): the persistent data directory and the encoder password setting.
   static Options GameOptions();
   // Setting save.encoderPassword (environment BLOCKRESCUE_SAVE_ENCODERPASSWORD).
   static std::string EncoderPassword();
@@ -40,6 +39,9 @@ class GameSaverStorage {
   std::string GetSaveDataPath() const;
 
  private:
+  friend class Tov::Singleton<GameSaverStorage>;
+  GameSaverStorage() : GameSaverStorage(GameOptions()) {}
+
   void DeleteOldSaves() const;
 
   Options m_options;

@@ -1,28 +1,26 @@
 #include "game/save/ObjBag.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
 #include "game/data/DICT_ITEMS.h"
-#include "game/save/SaveLog.h"
+#include "game/framework/Debugger.h"
 
 void ObjBag::Init() { Init(TovkaData::DICT_ITEMS::Para()); }
 
 void ObjBag::Init(const TovkaData::ITEMS::Map& itemTable) {
-  save_log::LogDebug("[Tovka] 初始化背包，将items表的数据放到背包");
+  Tov::Debugger::LogDebug("[Tovka] 初始化背包，将items表的数据放到背包");
   for (const auto& [key, record] : itemTable)
     if (record) CreateItem(record->ID, record->INIT_COUNT);  // an id without a row has nothing to add
 }
 
 void ObjBag::CreateItem(int32_t id, int32_t init_count) {
-  save_log::Log(fmt::format("[Tovka] 创建背包道具 id={0}", id));
+  Tov::Debugger::Log("[Tovka] 创建背包道具 id={0}", id);
   if (GetItem(id)) {
-    save_log::Log(fmt::format("[Tovka] 创建背包道具失败 已经存在 id={0}", id));
+    Tov::Debugger::Log("[Tovka] 创建背包道具失败 已经存在 id={0}", id);
     return;
   }
   items.emplace_back(id, init_count);
-  save_log::Log(fmt::format("[Tovka] 创建背包道具成功 id={0}", id));
+  Tov::Debugger::Log("[Tovka] 创建背包道具成功 id={0}", id);
 }
 
 ObjItem* ObjBag::GetItem(int32_t id) {
@@ -33,12 +31,12 @@ ObjItem* ObjBag::GetItem(int32_t id) {
 const ObjItem* ObjBag::GetItem(int32_t id) const { return const_cast<ObjBag*>(this)->GetItem(id); }
 
 void ObjBag::RemoveItem(int32_t id) {
-  save_log::Log(fmt::format("[Tovka] 删除背包道具 id={0}", id));
+  Tov::Debugger::Log("[Tovka] 删除背包道具 id={0}", id);
   auto it = std::find_if(items.begin(), items.end(), [id](const ObjItem& item) { return item.itemID == id; });
   if (it == items.end()) {
-    save_log::Log(fmt::format("[Tovka] 删除背包道具失败 id={0}", id));
+    Tov::Debugger::Log("[Tovka] 删除背包道具失败 id={0}", id);
     return;
   }
   items.erase(it);
-  save_log::Log(fmt::format("[Tovka] 删除背包道具成功 id={0}", id));
+  Tov::Debugger::Log("[Tovka] 删除背包道具成功 id={0}", id);
 }

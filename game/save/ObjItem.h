@@ -12,7 +12,7 @@ class ObjItem : public ObjBase {
   ObjItem() = default;
   ObjItem(int32_t id, int32_t initCount) : itemID(id), count(initCount) {}
 
-  // Adds without bounds or sign check, then raises Logic_AddItem (new count, amount).
+  // Adds without bounds or sign check, then raises Logic_AddItem (new count, amount) through the EventManager.
   void Add(int32_t amount);
   // Takes the amount only when there is that much (raising Logic_ReduceItem); otherwise does nothing.
   void Reduce(int32_t amount);

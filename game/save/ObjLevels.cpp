@@ -1,30 +1,28 @@
 #include "game/save/ObjLevels.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
 #include "game/data/DICT_LEVEL.h"
+#include "game/framework/Debugger.h"
 #include "game/save/GameSaver.h"
-#include "game/save/SaveLog.h"
 
 void ObjLevels::Init() { Init(TovkaData::DICT_LEVEL::Para()); }
 
 void ObjLevels::Init(const TovkaData::LEVEL::Map& levelTable) {
-  save_log::LogDebug("[Tovka] 根据levels数据表创建关卡数据");
+  Tov::Debugger::LogDebug("[Tovka] 根据levels数据表创建关卡数据");
   if (currentLevelID == 0) currentLevelID = kFirstLevelID;
   for (const auto& [key, record] : levelTable)
     if (record) CreateLevel(record->ID);  // an id without a row has no level to create
 }
 
 ObjLevelRecord* ObjLevels::CreateLevel(int32_t id) {
-  save_log::Log(fmt::format("[Tovka] 创建关卡 id={0}", id));
+  Tov::Debugger::Log("[Tovka] 创建关卡 id={0}", id);
   if (ObjLevelRecord* existing = GetLevel(id)) {
-    save_log::Log(fmt::format("[Tovka] 创建关卡失败 已经存在 id={0}", id));
+    Tov::Debugger::Log("[Tovka] 创建关卡失败 已经存在 id={0}", id);
     return existing;
   }
   ObjLevelRecord* created = &levels.emplace_back(id);
-  save_log::Log(fmt::format("[Tovka] 创建关卡成功 id={0}", id));
+  Tov::Debugger::Log("[Tovka] 创建关卡成功 id={0}", id);
   return created;
 }
 
@@ -48,12 +46,12 @@ bool ObjLevels::LevelPassed(int32_t score, const TovkaData::LEVEL::Map& levelTab
   const std::optional<TovkaData::LEVEL_DATA>* row = levelTable.Find(currentLevelID);
   if (!row || !*row) {
     // A level removed from the table has no next level to go to: it stays current, like the last one.
-    save_log::LogError(fmt::format("[Tovka] 关卡表中没有这一关 {0}", currentLevelID));
+    Tov::Debugger::LogError("[Tovka] 关卡表中没有这一关 {0}", currentLevelID);
     return true;
   }
   const int32_t nextID = (*row)->NEXT_ID;
   if (nextID == 0) {
-    save_log::Log(fmt::format("[Tovka] 这是最后一关 {0}", currentLevelID));
+    Tov::Debugger::Log("[Tovka] 这是最后一关 {0}", currentLevelID);
     return true;
   }
   if (ObjLevelRecord* next = GetLevel(nextID)) {

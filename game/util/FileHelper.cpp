@@ -8,8 +8,8 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/save/Md5.h"
+#include "game/framework/Debugger.h"
 
 namespace Tov {
 namespace {
@@ -95,8 +95,7 @@ std::string FileHelper::MD5Hash(const std::string& path) {
     if (in.bad()) throw std::runtime_error("read error");
     return engine::Md5::ToHex(md5.Final(), true);
   } catch (const std::exception& e) {
-    // TODO(Tov::Debugger): Tov::Debugger::LogError.
-    engine::Debug::LogError(fmt::format("File is Error: {0} {1}", path, e.what()));
+    Tov::Debugger::LogError("File is Error: {0} {1}", path, e.what());
     return "";
   }
 }
@@ -109,8 +108,7 @@ int64_t FileHelper::GetFileSize(const std::string& path) {
 void FileHelper::DeleteFile(const std::string& path) {
   if (path.empty() || !std::filesystem::is_regular_file(path)) return;
   std::filesystem::remove(path);
-  // TODO(Tov::Debugger): Tov::Debugger::LogDebug.
-  engine::Debug::Log(fmt::format("[Tovka] 删除文件:{0}", path));
+  Tov::Debugger::LogDebug("[Tovka] 删除文件:{0}", path);
 }
 
 std::string FileHelper::GetOrdinalStr(int num) {

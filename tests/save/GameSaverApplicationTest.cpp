@@ -1,8 +1,7 @@
-// Pausing and quitting save through the game's own GameSaver, into the data directory.
+// Pausing and quitting save through the game's own GameSaver into the engine's data directory.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
+#include "engine/core/GameObject.h"
 #include "game/save/GameSaver.h"
 #include "game/save/GameSaverApplication.h"
 #include "tests/save/SaveTestSupport.h"
@@ -14,30 +13,34 @@ using save_test::TempDir;
 
 TEST(GameSaverApplication, PauseSavesBothFilesResumeSavesNothing) {
   TempDir dir;
-  // The game's instances find their directory here when no runtime runs.
-  setenv("BLOCKRESCUE_DATA_DIR", dir.path().c_str(), 1);
-  GameSaver::Instance().Record();
-  GameSaverApplication app;
+  save_test::RunningEngine engine(dir.path());
+  auto& app = engine::GameObject::Create("_AppObject").AddComponent<GameSaverApplication>();
+  const auto main = dir / "SaveData_1", backup = dir / "SaveData_1_BackUp";
 
+  LogCapture beforeLoad;
+  engine.runtime.SetPaused(true);
+  EXPECT_FALSE(std::filesystem::exists(main));  // nothing to save before the record was loaded
+
+  GameSaver::Instance().Record();
   LogCapture resume;
-  app.OnApplicationPause(false);
-  EXPECT_TRUE(dir.Names().empty());
+  engine.runtime.SetPaused(false);
+  EXPECT_FALSE(std::filesystem::exists(main));
   EXPECT_TRUE(resume.Contains("[Tovka] 开始游戏暂停存档...... focus =False"));
   EXPECT_TRUE(resume.Contains("[Tovka] 游戏暂停存档失败. focus =False"));
 
   LogCapture pause;
-  app.OnApplicationPause(true);
-  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"SaveData_1", "SaveData_1_BackUp"}));
+  engine.runtime.SetPaused(true);
+  EXPECT_TRUE(std::filesystem::exists(main));
+  EXPECT_TRUE(std::filesystem::exists(backup));
   EXPECT_TRUE(pause.Contains("[Tovka] 开始游戏暂停存档...... focus =True"));
   EXPECT_TRUE(pause.Contains("[Tovka] 游戏暂停存档结束. focus =True"));
 
-  std::filesystem::remove(dir / "SaveData_1");
+  std::filesystem::remove(main);
   LogCapture quit;
   app.OnApplicationQuit();
-  EXPECT_TRUE(std::filesystem::exists(dir / "SaveData_1"));
+  EXPECT_TRUE(std::filesystem::exists(main));
   EXPECT_TRUE(quit.Contains("[Tovka] 开始游戏退出存档......"));
   EXPECT_TRUE(quit.Contains("[Tovka] 游戏退出存档结束."));
-  unsetenv("BLOCKRESCUE_DATA_DIR");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <tuple>
 
-#include "game/save/ItemEvents.h"
+#include "game/framework/EventManager.h"
 #include "game/save/ObjPlayer.h"
 #include "tests/save/SaveTestSupport.h"
 
@@ -42,16 +42,21 @@ std::vector<std::pair<int32_t, LevelState>> States(const ObjLevels& levels) {
   return states;
 }
 
-// Records the item events raised while it lives.
+// Records the item events the event manager delivers while it lives.
 class ItemEventLog {
  public:
   ItemEventLog() {
-    ItemEvents::SetListener(
-        [this](int32_t key, int32_t count, int32_t amount) { events.emplace_back(key, count, amount); });
+    for (EEventType key : {EEventType::Logic_AddItem, EEventType::Logic_ReduceItem})
+      EventManager::Instance().AddListener(key, [this](IEvent& e) {
+        events.emplace_back(e.GetKey(), std::any_cast<int32_t>(e.GetParam1()), std::any_cast<int32_t>(e.GetParam2()));
+        return true;
+      });
   }
-  ~ItemEventLog() { ItemEvents::SetListener({}); }
   std::vector<std::tuple<int32_t, int32_t, int32_t>> events;
 };
+
+constexpr int32_t kAdd = static_cast<int32_t>(EEventType::Logic_AddItem);
+constexpr int32_t kReduce = static_cast<int32_t>(EEventType::Logic_ReduceItem);
 
 TEST(PlayerModel, ANewModelPlaysThroughTheLevelsInTableOrder) {
   const auto levelTable = Levels({{kLevel1, kLevel2}, {kLevel2, kLevel3}, {kLevel3, 0}});
@@ -131,11 +136,12 @@ TEST(PlayerModel, ItemCountsAndTheirEvents) {
   };
   const Case cases[] = {
       {300, false, 500, 300, {}},
-      {300, false, 300, 0, {{ItemEvents::Logic_ReduceItem, 0, 300}}},
-      {0, true, 2000, 2000, {{ItemEvents::Logic_AddItem, 2000, 2000}}},
-      {10, true, -4, 6, {{ItemEvents::Logic_AddItem, 6, -4}}},  // no sign check
+      {300, false, 300, 0, {{kReduce, 0, 300}}},
+      {0, true, 2000, 2000, {{kAdd, 2000, 2000}}},
+      {10, true, -4, 6, {{kAdd, 6, -4}}},  // no sign check
   };
   for (const Case& c : cases) {
+    save_test::RunningEngine engine;
     ItemEventLog events;
     ObjItem item(kCoin, c.start);
     c.add ? item.Add(c.amount) : item.Reduce(c.amount);

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "game/framework/Debugger.h"
+#include "game/framework/TestReset.h"
 
 namespace save_test {
 
@@ -73,10 +76,11 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// Every line logged while it lives, with its type.
+// Every line logged while it lives, with its type; the game's plain lines (off by default) included.
 class LogCapture {
  public:
   LogCapture() {
+    Tov::Debugger::SetSwitches(true, true);
     engine::Debug::SetConsoleEcho(false);
     hook_ = engine::Debug::AddHook([this](const std::string& message, const std::string&, engine::LogType type) {
       lines_.push_back({message, type});
@@ -85,6 +89,7 @@ class LogCapture {
   ~LogCapture() {
     engine::Debug::RemoveHook(hook_);
     engine::Debug::SetConsoleEcho(true);
+    Tov::Debugger::SetSwitches(true, false);
   }
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
@@ -106,6 +111,28 @@ class LogCapture {
  private:
   int hook_ = 0;
   std::vector<Line> lines_;
+};
+
+// A headless engine for the parts that need one (the event manager, the data directory), with the
+// game's process-wide state reset before and after.
+class RunningEngine {
+  struct FreshState {
+    FreshState() { Tov::TestReset::All(); }
+    ~FreshState() { Tov::TestReset::All(); }
+  } fresh_;
+
+ public:
+  explicit RunningEngine(const std::filesystem::path& dataDir = {})
+      : runtime(Config(dataDir)), scene(runtime.CreateScene("Level")) {}
+  engine::Runtime runtime;
+  engine::Scene& scene;
+
+ private:
+  static engine::RuntimeConfig Config(const std::filesystem::path& dataDir) {
+    engine::RuntimeConfig config;
+    config.dataDir = dataDir.string();
+    return config;
+  }
 };
 
 }  // namespace save_test
