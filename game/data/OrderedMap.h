@@ -19,16 +19,18 @@ class OrderedMap {
   using iterator = typename std::vector<value_type>::iterator;
 
   // Appends (key, value); false and no change when the key is already present.
-  bool TryAdd(Key key, Value value) {
+  template <class V>
+  bool TryAdd(Key key, V&& value) {
     auto [it, inserted] = m_index.try_emplace(key, m_entries.size());
     if (!inserted) return false;
-    m_entries.emplace_back(std::move(key), std::move(value));
+    m_entries.emplace_back(std::move(key), std::forward<V>(value));
     return true;
   }
 
   // Appends (key, value); a repeated key throws, because a table must not hold one id twice.
-  void Add(Key key, Value value) {
-    if (!TryAdd(key, std::move(value))) throw std::invalid_argument("repeated key " + std::to_string(key));
+  template <class V>
+  void Add(Key key, V&& value) {
+    if (!TryAdd(key, std::forward<V>(value))) throw std::invalid_argument("repeated key " + std::to_string(key));
   }
 
   // nullptr when the key is absent: lookups "without failing".

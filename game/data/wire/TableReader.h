@@ -25,14 +25,24 @@ class MessageReader {
     throw DataError(what + " at byte " + std::to_string(m_in.CurrentPosition()));
   }
 
-  // Next field key of the current message; false at its end (its limit, or the end of an unlimited stream).
+  // True at the end of the current message: its limit, or the end of a stream read without one.
+  // The common case stays inline: the coded stream's buffer never reaches past the current limit,
+  // so bytes left in it belong to this message.
+  bool AtEnd() {
+    const void* data;
+    int size;
+    m_in.GetDirectBufferPointerInline(&data, &size);
+    if (size > 0) return false;
+    if (m_in.ExpectAtEnd()) return true;
+    if (m_in.BytesUntilLimit() >= 0) return false;  // more is due before the limit; reading will tell
+    return !m_in.GetDirectBufferPointer(&data, &size);
+  }
+
+  // Next field key of the current message; false at its end.
   bool NextTag(uint32_t& tag) {
-    if (m_in.BytesUntilLimit() == 0) return false;
-    tag = m_in.ReadTag();
-    if (tag == 0) {
-      if (m_in.BytesUntilLimit() < 0 && m_in.ConsumedEntireMessage()) return false;
-      Fail("truncated or invalid field key");
-    }
+    if (AtEnd()) return false;
+    tag = m_in.ReadTagNoLastTag();
+    if (tag == 0) Fail("truncated or invalid field key");
     if (tag >> 3 == 0) Fail("field number 0");
     uint32_t type = tag & 7;
     if (type == kStartGroup || type == kEndGroup) Fail("group field (deeper nesting than a table has)");
@@ -73,7 +83,6 @@ class MessageReader {
     body();
     m_in.PopLimit(limit);
   }
-  int Remaining() const { return m_in.BytesUntilLimit(); }
 
   void Skip(uint32_t tag) {
     switch (tag & 7) {
@@ -153,7 +162,7 @@ inline void ReadRecord(MessageReader& r, Record& record) {
             } else if (type == kLengthDelimited) {
               r.SubMessage([&] {
                 // A value cut by the run's end fails inside one(), as the limit acts as end of input.
-                while (r.Remaining() > 0) field.push_back(one());
+                while (!r.AtEnd()) field.push_back(one());
               });
             } else {
               r.WrongType(Record::TypeName, column->name, tag);
