@@ -1,10 +1,10 @@
 #include "engine/render/Material.h"
 
 #include <array>
-#include <stdexcept>
 #include <vector>
 
 #include "engine/core/Fields.h"
+#include "engine/core/Log.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 
@@ -85,9 +85,19 @@ void Material::Describe(FieldVisitor& v) {
   v("color", color);
   v("lit", lit);
   v("renderMode", renderMode);
-  v("shader", shader);
-  if (v.reading() && !shader.empty() && !Shader::Exists(shader))
-    throw std::invalid_argument("unknown shader '" + shader + "'");
+  {
+    // "Default" (empty) picks Standard or Unlit by `lit`; an unknown name fails the scene load.
+    static const std::vector<const char*> names = [] {
+      std::vector<const char*> n{"Default"};
+      for (const char* s : Shader::Names()) n.push_back(s);
+      return n;
+    }();
+    int index = 0;
+    for (size_t i = 1; i < names.size(); ++i)
+      if (shader == names[i]) index = static_cast<int>(i);
+    v.EnumField("shader", index, names);
+    if (v.reading()) shader = index > 0 ? names[static_cast<size_t>(index)] : "";
+  }
   auto* tex2d = dynamic_cast<Texture2D*>(mainTexture.get());
   const std::string currentPath = tex2d ? tex2d->resourcePath : std::string();
   std::string texturePath = currentPath;
@@ -96,10 +106,10 @@ void Material::Describe(FieldVisitor& v) {
     if (texturePath.empty()) {
       mainTexture.reset();
     } else {
+      // A missing picture is reported and drawn as plain colour rather than failing the level.
       std::string error;
-      auto loaded = Texture2D::Load(texturePath, &error);
-      if (!loaded) throw std::invalid_argument("texture '" + texturePath + "': " + error);
-      mainTexture = loaded;
+      mainTexture = Texture2D::Load(texturePath, &error);
+      if (!mainTexture) Debug::LogError("Material '" + name + "': texture '" + texturePath + "': " + error);
     }
   }
   v("mainTextureScale", mainTextureScale);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <map>
-#include <stdexcept>
 #include <tuple>
 
 #include "engine/core/Fields.h"
@@ -132,16 +131,20 @@ const std::vector<Vector3>& Mesh::smoothNormals() const {
 }
 
 void DescribeMesh(FieldVisitor& v, const char* name, std::shared_ptr<Mesh>& mesh) {
-  std::string text = mesh ? mesh->name : std::string();
-  v(name, text);
-  if (!v.reading()) return;
-  if (text.empty()) {
-    mesh.reset();
-    return;
-  }
-  auto found = Mesh::FindBuiltin(text);
-  if (!found) throw std::invalid_argument("unknown mesh '" + text + "'");
-  mesh = found;
+  // Written as an enumeration so that the scene reader refuses an unknown name with its line.
+  static const std::vector<const char*> names = [] {
+    std::vector<const char*> n{"None"};
+    for (const char* b : Mesh::BuiltinNames()) n.push_back(b);
+    return n;
+  }();
+  int index = 0;
+  if (mesh)
+    for (size_t i = 1; i < names.size(); ++i)
+      if (mesh->name == names[i]) index = static_cast<int>(i);
+  const int before = index;
+  v.EnumField(name, index, names);
+  if (!v.reading() || index == before) return;
+  mesh = index > 0 ? Mesh::FindBuiltin(names[static_cast<size_t>(index)]) : nullptr;
 }
 
 }  // namespace engine

@@ -81,8 +81,8 @@ class Mesh {
   mutable uint64_t smoothVersion_ = 0;
 };
 
-// A mesh field in a scene file: the built-in's name ("Cube"), or empty for none. An unknown name
-// throws std::invalid_argument so that the loader can name the file and field.
+// A mesh field in a scene file: a built-in's name ("Cube") or "None". Meshes made in code are not
+// written (they read back as the built-in of the same name, or none): make them again in Awake.
 void DescribeMesh(FieldVisitor& v, const char* name, std::shared_ptr<Mesh>& mesh);
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 #include "engine/render/Shader.h"
 
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <set>
-#include <stdexcept>
 
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
@@ -11,6 +11,8 @@
 
 namespace engine {
 namespace {
+
+constexpr std::array<const char*, 4> kNames = {"Standard", "Unlit", "Normals", "WaterEdge"};
 
 const std::vector<std::shared_ptr<Shader>>& Library() {
   static const std::vector<std::shared_ptr<Shader>> shaders = {
@@ -69,16 +71,22 @@ Color Shader::GetGlobalColor(const std::string& name, Color fallback) {
   return it == c.end() ? fallback : it->second;
 }
 
+std::span<const char* const> Shader::Names() { return kNames; }
+
 void DescribeShader(FieldVisitor& v, const char* name, std::shared_ptr<Shader>& shader) {
-  std::string text = shader ? shader->name() : std::string();
-  v(name, text);
-  if (!v.reading()) return;
-  if (text.empty()) {
-    shader.reset();
-    return;
-  }
-  if (!Shader::Exists(text)) throw std::invalid_argument("unknown shader '" + text + "'");
-  shader = Shader::Find(text);
+  static const std::vector<const char*> names = [] {
+    std::vector<const char*> n{"None"};
+    n.insert(n.end(), kNames.begin(), kNames.end());
+    return n;
+  }();
+  int index = 0;
+  if (shader)
+    for (size_t i = 1; i < names.size(); ++i)
+      if (shader->name() == names[i]) index = static_cast<int>(i);
+  const int before = index;
+  v.EnumField(name, index, names);
+  if (!v.reading() || index == before) return;
+  shader = index > 0 ? Shader::Find(names[static_cast<size_t>(index)]) : nullptr;
 }
 
 }  // namespace engine

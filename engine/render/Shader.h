@@ -12,6 +12,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ class Shader {
   // The shared shader of that name; nullptr (logged once per name) when there is none.
   static std::shared_ptr<Shader> Find(const std::string& name);
   static bool Exists(const std::string& name);
+  static std::span<const char* const> Names();
 
   static void SetGlobalTexture(const std::string& name, std::shared_ptr<Texture> texture);
   static std::shared_ptr<Texture> GetGlobalTexture(const std::string& name);
@@ -60,8 +62,7 @@ struct ShaderGlobals {
   }
 };
 
-// A shader field in a scene file: the shader's name, or empty for none. An unknown name throws
-// std::invalid_argument.
+// A shader field in a scene file: the shader's name, or "None".
 void DescribeShader(FieldVisitor& v, const char* name, std::shared_ptr<Shader>& shader);
 
 }  // namespace engine
