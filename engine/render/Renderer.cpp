@@ -320,16 +320,20 @@ void Renderer::Render() {
   std::vector<Visible> scene;
   CollectScene(scene);
   std::vector<Camera*> cameras;
-  for (Camera* c : Camera::allCameras())
-    if (c->renderType == CameraRenderType::Base) cameras.push_back(c);
+  for (Camera* c : Camera::allCameras()) {
+    Rect px = c->pixelRect();
+    if (c->renderType == CameraRenderType::Base && px.width >= 1 && px.height >= 1) cameras.push_back(c);
+  }
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   for (Camera* c : cameras) {
     DrawCamera(*c, scene, light);
     ++stats_.cameras;
   }
-  for (auto& [id, hook] : hooks_) hook();
+  // The backend leaves the screen bound and its state reset before the GUI draws.
   backend_->EndFrame();
+  auto hooks = hooks_;  // a hook may remove itself
+  for (auto& [id, hook] : hooks) hook();
 
   immediate_.clear();
   double now = Time::timeAsDouble();

@@ -108,6 +108,7 @@ TEST_F(RendererTest, CamerasDrawByDepthAndOverlaysFollowTheirBase) {
   overlay.renderType = CameraRenderType::Overlay;
   overlay.cullingMask = 1 << 5;
   base.cameraStack.push_back(&overlay);
+  MakeCamera({0, 0, -10}, {0, 0, 0}, "Untagged").rect = {0.5f, 0, 0, 1};  // no area: not drawn
   rt.Frame();
   ASSERT_EQ(passes.size(), 3u);
   EXPECT_FALSE(passes[0].pass.clearColor);  // the early camera clears depth only
@@ -208,6 +209,21 @@ TEST_F(RendererTest, RenderersOwnTheirMaterialCopies) {
   auto copy = Material::Instantiate(*shared);
   copy->color.a = 0.5f;
   EXPECT_EQ(shared->color.a, 1.0f);
+}
+
+
+TEST_F(RendererTest, PostRenderHooksRunAfterTheCamerasAndMayLeave) {
+  MakeCamera({0, 0, -10}, {0, 0, 0});
+  Renderer& r = Renderer::Get();
+  std::vector<size_t> seenPasses;
+  int id = 0;
+  id = r.AddPostRenderHook([&] {
+    seenPasses.push_back(passes.size());
+    r.RemovePostRenderHook(id);
+  });
+  rt.Frame();
+  rt.Frame();
+  EXPECT_EQ(seenPasses, std::vector<size_t>{1});
 }
 
 }  // namespace
