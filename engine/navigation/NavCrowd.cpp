@@ -1,0 +1,238 @@
+#include "engine/navigation/NavCrowd.h"
+
+#include <DetourCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kArriveDistance = 0.01f;   // closer than this to the target counts as there
+constexpr float kSameDestination = 1e-4f;  // a destination set again within this is not replanned
+constexpr float kMaxAgentRadius = 2.0f;
+
+Vector3 V(const float* p) { return {p[0], p[1], p[2]}; }
+
+}  // namespace
+
+NavCrowd::NavCrowd(TiledNavMesh& mesh, int maxAgents) : mesh_(mesh), crowd_(dtAllocCrowd()) {
+  const float maxRadius = std::max(kMaxAgentRadius, mesh.settings().agentRadius * 2.0f);
+  if (!crowd_ || !crowd_->init(maxAgents, maxRadius, &mesh.detourMesh())) {
+    Debug::LogError("navigation: cannot create the crowd");
+    crowd_.reset();
+    return;
+  }
+  *crowd_->getEditableFilter(0) = mesh.filter();
+  slots_.resize(static_cast<size_t>(maxAgents));
+}
+
+NavCrowd::~NavCrowd() = default;
+
+int NavCrowd::agentCount() const {
+  return static_cast<int>(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.used; }));
+}
+
+dtCrowdAgentParams NavCrowd::ToDetour(const NavAgentParams& p) const {
+  dtCrowdAgentParams d{};
+  d.radius = std::clamp(p.radius, 0.01f, kMaxAgentRadius);
+  d.height = std::max(p.height, 0.01f);
+  d.maxAcceleration = std::max(p.acceleration, 0.0f);
+  d.maxSpeed = std::max(p.speed, 0.0f);
+  d.collisionQueryRange = d.radius * 12.0f;
+  d.pathOptimizationRange = d.radius * 30.0f;
+  d.separationWeight = 2.0f;
+  d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  d.obstacleAvoidanceType = 0;
+  d.queryFilterType = 0;
+  return d;
+}
+
+int NavCrowd::Add(Vector3 position, const NavAgentParams& params) {
+  if (!crowd_) return -1;
+  const NavPoint p = mesh_.Sample(position);
+  if (!p.valid()) return -1;
+  const float pos[3] = {p.position.x, p.position.y, p.position.z};
+  const dtCrowdAgentParams d = ToDetour(params);
+  const int idx = crowd_->addAgent(pos, &d);
+  if (idx < 0) {
+    Debug::LogError("navigation: the crowd is full; an agent stays off the mesh");
+    return -1;
+  }
+  slots_[idx] = Slot{};
+  slots_[idx].used = true;
+  slots_[idx].stoppingDistance = params.stoppingDistance;
+  // Detour placed it with its own, smaller search box; make sure it stands where we mapped it.
+  Place(idx, p);
+  return idx;
+}
+
+void NavCrowd::Remove(int agent) {
+  if (!crowd_ || agent < 0 || !slots_[agent].used) return;
+  crowd_->removeAgent(agent);
+  slots_[agent] = Slot{};
+}
+
+void NavCrowd::Place(int agent, const NavPoint& point) {
+  dtCrowdAgent* ag = crowd_->getEditableAgent(agent);
+  const float pos[3] = {point.position.x, point.position.y, point.position.z};
+  ag->corridor.reset(point.ref, pos);
+  ag->boundary.reset();
+  ag->partial = false;
+  ag->topologyOptTime = 0;
+  ag->targetReplanTime = 0;
+  ag->nneis = 0;
+  ag->ncorners = 0;
+  ag->desiredSpeed = 0;
+  dtVcopy(ag->npos, pos);
+  dtVset(ag->disp, 0, 0, 0);
+  dtVset(ag->dvel, 0, 0, 0);
+  dtVset(ag->nvel, 0, 0, 0);
+  dtVset(ag->vel, 0, 0, 0);
+  ag->state = DT_CROWDAGENT_STATE_WALKING;
+  crowd_->resetMoveTarget(agent);
+}
+
+bool NavCrowd::Warp(int agent, Vector3 position) {
+  if (!crowd_ || agent < 0 || !slots_[agent].used) return false;
+  const NavPoint p = mesh_.Sample(position);
+  if (!p.valid()) return false;
+  Place(agent, p);
+  if (slots_[agent].hasDestination) Plan(agent);
+  return true;
+}
+
+void NavCrowd::SetParams(int agent, const NavAgentParams& params) {
+  if (!crowd_ || agent < 0 || !slots_[agent].used) return;
+  const dtCrowdAgentParams d = ToDetour(params);
+  crowd_->updateAgentParameters(agent, &d);
+  slots_[agent].stoppingDistance = params.stoppingDistance;
+}
+
+bool NavCrowd::Plan(int agent) {
+  Slot& s = slots_[agent];
+  s.arrived = false;
+  s.plannedRevision = mesh_.revision();
+  if (!isOnMesh(agent)) {
+    s.target = {};
+    return false;
+  }
+  s.target = mesh_.ReachablePoint(location(agent), s.destination);
+  if (!s.target.valid()) return false;
+  const float pos[3] = {s.target.position.x, s.target.position.y, s.target.position.z};
+  return crowd_->requestMoveTarget(agent, s.target.ref, pos);
+}
+
+bool NavCrowd::SetDestination(int agent, Vector3 target) {
+  if (!crowd_ || agent < 0 || !slots_[agent].used) return false;
+  Slot& s = slots_[agent];
+  // Game code sets the same destination every frame; replanning each time would restart the
+  // search and stall the agent.
+  if (s.hasDestination && (target - s.destination).sqrMagnitude() < kSameDestination * kSameDestination &&
+      s.plannedRevision == mesh_.revision() && s.target.valid() && isOnMesh(agent)) {
+    const unsigned char state = crowd_->getAgent(agent)->targetState;
+    if (s.arrived || (state != DT_CROWDAGENT_TARGET_NONE && state != DT_CROWDAGENT_TARGET_FAILED)) return true;
+  }
+  s.hasDestination = true;
+  s.destination = target;
+  return Plan(agent);
+}
+
+void NavCrowd::ResetPath(int agent) {
+  if (!crowd_ || agent < 0 || !slots_[agent].used) return;
+  slots_[agent].hasDestination = false;
+  slots_[agent].arrived = false;
+  slots_[agent].target = {};
+  crowd_->resetMoveTarget(agent);
+}
+
+bool NavCrowd::pathPending(int agent) const {
+  if (!crowd_ || agent < 0 || !slots_[agent].used) return false;
+  const unsigned char st = crowd_->getAgent(agent)->targetState;
+  return st == DT_CROWDAGENT_TARGET_REQUESTING || st == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+         st == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+float NavCrowd::remainingDistance(int agent) const {
+  if (!crowd_ || agent < 0 || !slots_[agent].used) return 0.0f;
+  const Slot& s = slots_[agent];
+  if (!s.hasDestination || s.arrived || !s.target.valid()) return 0.0f;
+  const dtCrowdAgent* ag = crowd_->getAgent(agent);
+  if (pathPending(agent) || ag->ncorners == 0) return Vector3::Distance(V(ag->npos), s.target.position);
+  float d = 0.0f;
+  Vector3 from = V(ag->npos);
+  for (int i = 0; i < ag->ncorners; ++i) {
+    const Vector3 c = V(&ag->cornerVerts[i * 3]);
+    d += Vector3::Distance(from, c);
+    from = c;
+  }
+  // Detour keeps only the next few corners; the rest is counted as the crow flies.
+  if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) d += Vector3::Distance(from, s.target.position);
+  return d;
+}
+
+void NavCrowd::Update(float dt) {
+  if (!crowd_ || dt <= 0.0f) return;
+  crowd_->update(dt, nullptr);
+  for (int i = 0; i < capacity(); ++i) {
+    Slot& s = slots_[i];
+    if (!s.used || !s.hasDestination || s.arrived || !s.target.valid()) continue;
+    const dtCrowdAgent* ag = crowd_->getAgent(i);
+    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners == 0) continue;
+    if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) continue;
+    if (remainingDistance(i) > std::max(s.stoppingDistance, kArriveDistance)) continue;
+    s.arrived = true;
+    crowd_->resetMoveTarget(i);
+    dtCrowdAgent* edit = crowd_->getEditableAgent(i);
+    dtVset(edit->vel, 0, 0, 0);
+    dtVset(edit->nvel, 0, 0, 0);
+  }
+}
+
+void NavCrowd::OnMeshChanged() {
+  if (!crowd_) return;
+  for (int i = 0; i < capacity(); ++i) {
+    if (!slots_[i].used) continue;
+    dtCrowdAgent* ag = crowd_->getEditableAgent(i);
+    ag->boundary.reset();
+    if (!mesh_.IsValid(ag->corridor.getFirstPoly()) || ag->state != DT_CROWDAGENT_STATE_WALKING) {
+      // Its polygon was rebuilt, possibly carved away under it: stand on the nearest valid point.
+      const NavPoint p = mesh_.Nearest(V(ag->npos));
+      if (!p.valid()) {
+        ag->state = DT_CROWDAGENT_STATE_INVALID;
+        continue;
+      }
+      Place(i, p);
+    }
+    if (slots_[i].hasDestination) Plan(i);
+  }
+}
+
+bool NavCrowd::isOnMesh(int agent) const {
+  if (!crowd_ || agent < 0 || !slots_[agent].used) return false;
+  const dtCrowdAgent* ag = crowd_->getAgent(agent);
+  return ag->active && ag->state == DT_CROWDAGENT_STATE_WALKING && mesh_.IsValid(ag->corridor.getFirstPoly());
+}
+
+NavPoint NavCrowd::location(int agent) const {
+  if (!crowd_ || agent < 0 || !slots_[agent].used) return {};
+  const dtCrowdAgent* ag = crowd_->getAgent(agent);
+  return {ag->corridor.getFirstPoly(), V(ag->npos)};
+}
+
+Vector3 NavCrowd::position(int agent) const {
+  if (!crowd_ || agent < 0 || !slots_[agent].used) return {};
+  return V(crowd_->getAgent(agent)->npos);
+}
+
+Vector3 NavCrowd::velocity(int agent) const {
+  if (!crowd_ || agent < 0 || !slots_[agent].used) return {};
+  return V(crowd_->getAgent(agent)->vel);
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+// NavCrowd: the agents of one navigation mesh, moved together by DetourCrowd with local avoidance.
+// Destinations are mapped to the nearest point an agent can actually walk to. After tile rebuilds
+// (carving) every agent is re-queried: one whose polygon went is put on the nearest valid point
+// (an agent inside a freshly carved hole steps out to its edge), and every agent with a
+// destination plans again around the new holes.
+#pragma once
+#include <vector>
+
+#include "engine/navigation/DetourPtr.h"
+#include "engine/navigation/TiledNavMesh.h"
+
+namespace engine {
+
+struct NavAgentParams {
+  float radius = 0.5f;
+  float height = 2.0f;
+  float speed = 3.5f;
+  float acceleration = 8.0f;
+  float stoppingDistance = 0.0f;
+  bool operator==(const NavAgentParams&) const = default;
+};
+
+class NavCrowd {
+ public:
+  NavCrowd(TiledNavMesh& mesh, int maxAgents);
+  ~NavCrowd();
+  NavCrowd(const NavCrowd&) = delete;
+  NavCrowd& operator=(const NavCrowd&) = delete;
+
+  int capacity() const { return static_cast<int>(slots_.size()); }
+  int agentCount() const;
+
+  // A new agent on the mesh point nearest to `position` (within the mesh's map extents); -1 when the
+  // crowd is full or the point is too far from the mesh.
+  int Add(Vector3 position, const NavAgentParams& params);
+  void Remove(int agent);
+  // Moves the agent at once to the mesh point nearest `position`; false (and nothing moves) when
+  // there is none within the map extents. A destination is kept and planned again from there.
+  bool Warp(int agent, Vector3 position);
+  void SetParams(int agent, const NavAgentParams& params);
+
+  // False when the agent is not on the mesh. The destination is remembered either way.
+  bool SetDestination(int agent, Vector3 target);
+  void ResetPath(int agent);
+  bool hasDestination(int agent) const { return slots_[agent].hasDestination; }
+  Vector3 destination(int agent) const { return slots_[agent].destination; }
+  // Where the agent is actually heading (the destination's nearest reachable point).
+  Vector3 steeringTarget(int agent) const { return slots_[agent].target.position; }
+  bool pathPending(int agent) const;
+  float remainingDistance(int agent) const;
+
+  void Update(float dt);
+  // Call after the mesh rebuilt tiles.
+  void OnMeshChanged();
+
+  bool isOnMesh(int agent) const;
+  NavPoint location(int agent) const;  // position and current polygon
+  Vector3 position(int agent) const;
+  Vector3 velocity(int agent) const;
+
+ private:
+  struct Slot {
+    bool used = false;
+    bool hasDestination = false;
+    bool arrived = false;
+    Vector3 destination;
+    NavPoint target;
+    uint64_t plannedRevision = 0;
+    float stoppingDistance = 0.0f;
+  };
+  bool Plan(int agent);
+  void Place(int agent, const NavPoint& point);
+  dtCrowdAgentParams ToDetour(const NavAgentParams& p) const;
+
+  TiledNavMesh& mesh_;
+  DetourPtr<dtCrowd> crowd_;
+  std::vector<Slot> slots_;
+};
+
+}  // namespace engine

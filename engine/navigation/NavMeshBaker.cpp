@@ -1,0 +1,174 @@
+#include "engine/navigation/NavMeshBaker.h"
+
+#include <DetourTileCacheBuilder.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Keeps Recast's complaints so that a failed bake can say why.
+class RecastLog final : public rcContext {
+ public:
+  RecastLog() : rcContext(true) {}
+  std::string last;
+
+ protected:
+  void doLog(const rcLogCategory category, const char* msg, const int) override {
+    if (category == RC_LOG_ERROR) last = msg;
+  }
+};
+
+struct RecastDeleter {
+  void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+  void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+  void operator()(rcHeightfieldLayerSet* p) const { rcFreeHeightfieldLayerSet(p); }
+};
+template <class T>
+using RecastPtr = std::unique_ptr<T, RecastDeleter>;
+
+struct TileConfig {
+  int size, border, walkableHeight, walkableClimb, walkableRadius;
+  float cs, ch, slope;
+};
+
+}  // namespace
+
+bool BakeTileLayers(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s, dtTileCacheCompressor& compressor,
+                    BakedLayers& out, std::string& error) {
+  out = BakedLayers{};
+  if (geometry.empty()) return true;
+  const Bounds b = geometry.bounds();
+  const Vector3 bmin = b.min(), bmax = b.max();
+  out.origin[0] = bmin.x;
+  out.origin[1] = bmin.y;
+  out.origin[2] = bmin.z;
+  out.maxY = bmax.y;
+
+  TileConfig c{};
+  c.cs = s.cellSize;
+  c.ch = s.cellHeight;
+  c.slope = s.agentSlope;
+  c.size = s.tileSize;
+  c.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / c.ch));
+  c.walkableClimb = static_cast<int>(std::floor(s.agentClimb / c.ch));
+  c.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / c.cs));
+  c.border = c.walkableRadius + 3;  // neighbours' geometry must reach into the tile for erosion
+
+  const int gridW = static_cast<int>(std::ceil((bmax.x - bmin.x) / c.cs));
+  const int gridH = static_cast<int>(std::ceil((bmax.z - bmin.z) / c.cs));
+  out.tilesX = std::max(1, (gridW + c.size - 1) / c.size);
+  out.tilesZ = std::max(1, (gridH + c.size - 1) / c.size);
+  const float tileWorld = c.size * c.cs;
+
+  const std::vector<float>& verts = geometry.vertices();
+  const std::vector<int>& tris = geometry.triangles();
+  const int nverts = geometry.vertexCount();
+  const int ntris = geometry.triangleCount();
+  // Triangle bounds once, so each tile only looks at what overlaps it.
+  std::vector<float> triBounds(static_cast<size_t>(ntris) * 4);
+  for (int t = 0; t < ntris; ++t) {
+    float minX = 1e30f, maxX = -1e30f, minZ = 1e30f, maxZ = -1e30f;
+    for (int k = 0; k < 3; ++k) {
+      const float* v = &verts[static_cast<size_t>(tris[t * 3 + k]) * 3];
+      minX = std::min(minX, v[0]);
+      maxX = std::max(maxX, v[0]);
+      minZ = std::min(minZ, v[2]);
+      maxZ = std::max(maxZ, v[2]);
+    }
+    triBounds[t * 4 + 0] = minX;
+    triBounds[t * 4 + 1] = maxX;
+    triBounds[t * 4 + 2] = minZ;
+    triBounds[t * 4 + 3] = maxZ;
+  }
+
+  RecastLog ctx;
+  std::vector<int> tileTris;
+  std::vector<unsigned char> areas;
+  const int fieldSize = c.size + c.border * 2;
+  for (int tz = 0; tz < out.tilesZ; ++tz) {
+    for (int tx = 0; tx < out.tilesX; ++tx) {
+      float tmin[3] = {bmin.x + tx * tileWorld - c.border * c.cs, bmin.y, bmin.z + tz * tileWorld - c.border * c.cs};
+      float tmax[3] = {bmin.x + (tx + 1) * tileWorld + c.border * c.cs, bmax.y,
+                       bmin.z + (tz + 1) * tileWorld + c.border * c.cs};
+      tileTris.clear();
+      for (int t = 0; t < ntris; ++t) {
+        if (triBounds[t * 4 + 0] > tmax[0] || triBounds[t * 4 + 1] < tmin[0] || triBounds[t * 4 + 2] > tmax[2] ||
+            triBounds[t * 4 + 3] < tmin[2])
+          continue;
+        tileTris.insert(tileTris.end(), {tris[t * 3], tris[t * 3 + 1], tris[t * 3 + 2]});
+      }
+      if (tileTris.empty()) continue;
+      const int n = static_cast<int>(tileTris.size() / 3);
+
+      RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
+      if (!solid || !rcCreateHeightfield(&ctx, *solid, fieldSize, fieldSize, tmin, tmax, c.cs, c.ch)) {
+        error = "cannot allocate a heightfield: " + ctx.last;
+        return false;
+      }
+      areas.assign(static_cast<size_t>(n), 0);
+      rcMarkWalkableTriangles(&ctx, c.slope, verts.data(), nverts, tileTris.data(), n, areas.data());
+      if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tileTris.data(), areas.data(), n, *solid,
+                                c.walkableClimb)) {
+        error = "cannot rasterise the level geometry: " + ctx.last;
+        return false;
+      }
+      rcFilterLowHangingWalkableObstacles(&ctx, c.walkableClimb, *solid);
+      rcFilterLedgeSpans(&ctx, c.walkableHeight, c.walkableClimb, *solid);
+      rcFilterWalkableLowHeightSpans(&ctx, c.walkableHeight, *solid);
+
+      RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
+      if (!chf || !rcBuildCompactHeightfield(&ctx, c.walkableHeight, c.walkableClimb, *solid, *chf)) {
+        error = "cannot build a compact heightfield: " + ctx.last;
+        return false;
+      }
+      solid.reset();
+      if (!rcErodeWalkableArea(&ctx, c.walkableRadius, *chf)) {
+        error = "cannot erode the walkable area: " + ctx.last;
+        return false;
+      }
+      RecastPtr<rcHeightfieldLayerSet> lset(rcAllocHeightfieldLayerSet());
+      if (!lset || !rcBuildHeightfieldLayers(&ctx, *chf, c.border, c.walkableHeight, *lset)) {
+        error = "cannot build heightfield layers: " + ctx.last;
+        return false;
+      }
+      for (int i = 0; i < lset->nlayers; ++i) {
+        const rcHeightfieldLayer& layer = lset->layers[i];
+        dtTileCacheLayerHeader header{};
+        header.magic = DT_TILECACHE_MAGIC;
+        header.version = DT_TILECACHE_VERSION;
+        header.tx = tx;
+        header.ty = tz;
+        header.tlayer = i;
+        std::copy(layer.bmin, layer.bmin + 3, header.bmin);
+        std::copy(layer.bmax, layer.bmax + 3, header.bmax);
+        header.width = static_cast<unsigned char>(layer.width);
+        header.height = static_cast<unsigned char>(layer.height);
+        header.minx = static_cast<unsigned char>(layer.minx);
+        header.maxx = static_cast<unsigned char>(layer.maxx);
+        header.miny = static_cast<unsigned char>(layer.miny);
+        header.maxy = static_cast<unsigned char>(layer.maxy);
+        header.hmin = static_cast<unsigned short>(layer.hmin);
+        header.hmax = static_cast<unsigned short>(layer.hmax);
+        unsigned char* data = nullptr;
+        int size = 0;
+        const dtStatus st =
+            dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas, layer.cons, &data, &size);
+        if (dtStatusFailed(st)) {
+          error = "cannot store a tile layer";
+          return false;
+        }
+        BakedTileLayer baked;
+        baked.data.reset(data);
+        baked.size = size;
+        out.layers.push_back(std::move(baked));
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace engine

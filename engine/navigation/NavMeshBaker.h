@@ -1,0 +1,38 @@
+// NavMeshBaker: Recast's half of a bake. Rasterises the geometry tile by tile and cuts every tile
+// column into height layers, the form a Detour tile cache stores and rebuilds polygons from.
+#pragma once
+#include <DetourAlloc.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/navigation/NavMeshBuildSettings.h"
+#include "engine/navigation/NavMeshGeometry.h"
+
+struct dtTileCacheCompressor;
+
+namespace engine {
+
+// A compressed tile layer as dtBuildTileCacheLayer makes it (memory from dtAlloc).
+struct DetourFree {
+  void operator()(unsigned char* p) const { dtFree(p); }
+};
+struct BakedTileLayer {
+  std::unique_ptr<unsigned char, DetourFree> data;
+  int size = 0;
+};
+
+struct BakedLayers {
+  float origin[3] = {0, 0, 0};  // grid corner (bounds minimum of the geometry)
+  float maxY = 0;
+  int tilesX = 0, tilesZ = 0;
+  std::vector<BakedTileLayer> layers;  // every layer of every tile
+};
+
+// False with `error` set when Recast refuses (e.g. out of memory); an empty result is not an error
+// here, the caller decides what a bake without walkable surface means.
+bool BakeTileLayers(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
+                    dtTileCacheCompressor& compressor, BakedLayers& out, std::string& error);
+
+}  // namespace engine
