@@ -8,6 +8,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "engine/math/Quaternion.h"
@@ -39,7 +40,8 @@ class Tween {
   static Tween Scale(Transform& transform, float to, float duration);    // uniform
   // Any value: float, Vector2/3/4, Color or Quaternion. The getter gives the start value.
   template <class T>
-  static Tween To(std::function<T()> getter, std::function<void(T)> setter, T to, float duration);
+  static Tween To(std::type_identity_t<std::function<T()>> getter, std::type_identity_t<std::function<void(T)>> setter,
+                  T to, float duration);
   // A value that exists only for its callback (a counter on a label).
   static Tween Float(float from, float to, float duration, std::function<void(float)> onValue);
   // Calls `callback` after `delay` seconds.
@@ -110,7 +112,8 @@ Tween Tween::Make(std::function<T()> getter, std::function<void(const T&)> sette
 }
 
 template <class T>
-Tween Tween::To(std::function<T()> getter, std::function<void(T)> setter, T to, float duration) {
+Tween Tween::To(std::type_identity_t<std::function<T()>> getter, std::type_identity_t<std::function<void(T)>> setter,
+                T to, float duration) {
   std::function<void(const T&)> set;
   if (setter) set = [setter = std::move(setter)](const T& v) { setter(v); };
   return Make<T>(std::move(getter), std::move(set), to, duration, nullptr);

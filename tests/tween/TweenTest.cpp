@@ -178,9 +178,7 @@ TEST(Tween, ValueTweenReportsEveryStepThroughItsSetter) {
   engine::Runtime rt({});
   float label = 5;
   std::vector<float> seen;
-  Tween::To<float>([&] { return label; }, [&](float v) { label = v; }, 25.0f, 2.0f).OnUpdate([&] {
-    seen.push_back(label);
-  });
+  Tween::To([&] { return label; }, [&](float v) { label = v; }, 25.0f, 2.0f).OnUpdate([&] { seen.push_back(label); });
   Frames(rt, 120);
   ASSERT_EQ(seen.size(), 120u);
   EXPECT_GT(seen.front(), 5.0f);
