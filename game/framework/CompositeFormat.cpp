@@ -11,24 +11,24 @@ namespace {
 constexpr int kMaxPrecision = 99;
 constexpr int kMaxWidth = 1000000;
 
-struct Spec {
+struct NumberFormat {
   char kind = 0;       // 0: no format string
   int precision = -1;  // -1: the kind's default
 };
 
-Spec ParseSpec(std::string_view text) {
-  Spec spec;
-  if (text.empty()) return spec;
-  spec.kind = text[0];
+NumberFormat ParseNumberFormat(std::string_view text) {
+  NumberFormat nf;
+  if (text.empty()) return nf;
+  nf.kind = text[0];
   if (text.size() > 1) {
     std::string_view digits = text.substr(1);
     int value = 0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (ec != std::errc() || end != digits.data() + digits.size() || value > kMaxPrecision)
       throw FormatError("unknown format string \"" + std::string(text) + "\"");
-    spec.precision = value;
+    nf.precision = value;
   }
-  return spec;
+  return nf;
 }
 
 template <class T>
@@ -63,16 +63,16 @@ std::string Grouped(std::string fixed) {
   return fixed;
 }
 
-std::string Integer(bool negative, uint64_t magnitude, int64_t raw, const Spec& spec) {
-  switch (spec.kind) {
+std::string Integer(bool negative, uint64_t magnitude, int64_t raw, const NumberFormat& nf) {
+  switch (nf.kind) {
     case 0:
     case 'G':
     case 'g':
     case 'D':
     case 'd': {
       std::string digits = std::to_string(magnitude);
-      if (spec.precision > static_cast<int>(digits.size()))
-        digits.insert(0, static_cast<size_t>(spec.precision) - digits.size(), '0');
+      if (nf.precision > static_cast<int>(digits.size()))
+        digits.insert(0, static_cast<size_t>(nf.precision) - digits.size(), '0');
       return negative ? "-" + digits : digits;
     }
     case 'X':
@@ -81,10 +81,10 @@ std::string Integer(bool negative, uint64_t magnitude, int64_t raw, const Spec& 
       char buf[32];
       auto res = std::to_chars(buf, buf + sizeof buf, bits, 16);
       std::string digits(buf, res.ptr);
-      if (spec.kind == 'X')
+      if (nf.kind == 'X')
         for (char& c : digits) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (spec.precision > static_cast<int>(digits.size()))
-        digits.insert(0, static_cast<size_t>(spec.precision) - digits.size(), '0');
+      if (nf.precision > static_cast<int>(digits.size()))
+        digits.insert(0, static_cast<size_t>(nf.precision) - digits.size(), '0');
       return digits;
     }
     case 'F':
@@ -92,39 +92,39 @@ std::string Integer(bool negative, uint64_t magnitude, int64_t raw, const Spec& 
     case 'N':
     case 'n': {
       std::string whole = (negative ? "-" : "") + std::to_string(magnitude);
-      int precision = spec.precision < 0 ? 2 : spec.precision;
+      int precision = nf.precision < 0 ? 2 : nf.precision;
       if (precision > 0) whole += "." + std::string(static_cast<size_t>(precision), '0');
-      return spec.kind == 'N' || spec.kind == 'n' ? Grouped(whole) : whole;
+      return nf.kind == 'N' || nf.kind == 'n' ? Grouped(whole) : whole;
     }
     default:
-      throw FormatError(std::string("unknown format string for an integer: ") + spec.kind);
+      throw FormatError(std::string("unknown format string for an integer: ") + nf.kind);
   }
 }
 
 template <class T>
-std::string Real(T v, const Spec& spec) {
-  switch (spec.kind) {
+std::string Real(T v, const NumberFormat& nf) {
+  switch (nf.kind) {
     case 0:
     case 'G':
     case 'g':
     case 'R':
     case 'r':
-      if (spec.precision >= 0 && spec.kind != 0 && spec.kind != 'R' && spec.kind != 'r')
+      if (nf.precision >= 0 && nf.kind != 0 && nf.kind != 'R' && nf.kind != 'r')
         throw FormatError("precision with G is not supported");
       return Shortest(v);
     case 'F':
     case 'f':
-      return Fixed(static_cast<double>(v), spec.precision < 0 ? 2 : spec.precision);
+      return Fixed(static_cast<double>(v), nf.precision < 0 ? 2 : nf.precision);
     case 'N':
     case 'n':
-      return Grouped(Fixed(static_cast<double>(v), spec.precision < 0 ? 2 : spec.precision));
+      return Grouped(Fixed(static_cast<double>(v), nf.precision < 0 ? 2 : nf.precision));
     default:
-      throw FormatError(std::string("unknown format string for a number: ") + spec.kind);
+      throw FormatError(std::string("unknown format string for a number: ") + nf.kind);
   }
 }
 
 std::string Text(const FormatArg& arg, std::string_view formatString) {
-  Spec spec = ParseSpec(formatString);
+  NumberFormat nf = ParseNumberFormat(formatString);
   return std::visit(
       [&](const auto& v) -> std::string {
         using V = std::decay_t<decltype(v)>;
@@ -134,11 +134,11 @@ std::string Text(const FormatArg& arg, std::string_view formatString) {
           return v ? "True" : "False";
         } else if constexpr (std::is_same_v<V, int64_t>) {
           uint64_t magnitude = v < 0 ? uint64_t(0) - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-          return Integer(v < 0, magnitude, v, spec);
+          return Integer(v < 0, magnitude, v, nf);
         } else if constexpr (std::is_same_v<V, uint64_t>) {
-          return Integer(false, v, 0, spec);
+          return Integer(false, v, 0, nf);
         } else if constexpr (std::is_same_v<V, float> || std::is_same_v<V, double>) {
-          return Real(v, spec);
+          return Real(v, nf);
         } else {
           return v;  // text ignores its format string
         }
@@ -214,12 +214,12 @@ std::string FormatComposite(std::string_view format, std::span<const FormatArg> 
     }
     std::string_view formatString;
     if (i < n && format[i] == ':') {
-      size_t specStart = ++i;
+      size_t formatStart = ++i;
       while (i < n && format[i] != '}') {
         if (format[i] == '{') throw fail("'{' inside a format string");
         ++i;
       }
-      formatString = format.substr(specStart, i - specStart);
+      formatString = format.substr(formatStart, i - formatStart);
     }
     if (i >= n || format[i] != '}') throw fail("unterminated format item");
     ++i;
