@@ -1,12 +1,55 @@
 #include "game/GameHooks.h"
 
+#include <string>
+
+#include "engine/core/Runtime.h"
+#include "engine/platform/InputScript.h"
+#include "game/framework/Debugger.h"
+#include "game/framework/EGameState.h"
+#include "game/framework/GameController.h"
+
 namespace game {
+namespace {
+
+constexpr int kDefaultStateWaitFrames = 600;  // 10 s of headless frames
+
+// expect-state STATE [FRAMES]: waits until the game controller is in STATE, failing after FRAMES
+// frames (600 by default). States change after loads and timers, so an instant check would race them.
+void RegisterExpectState(engine::InputScript& script) {
+  script.RegisterCommand(
+      "expect-state",
+      [](const engine::ScriptCommand& c, int call) {
+        int limit = c.args.size() > 1 ? std::stoi(c.args[1]) : kDefaultStateWaitFrames;
+        const char* now = ToString(GameController::Instance().GameState());
+        if (c.args[0] == now) return engine::CommandResult::Done();
+        if (call >= limit)
+          return engine::CommandResult::Fail("state is " + std::string(now) + " after " + std::to_string(limit) +
+                                             " frames");
+        return engine::CommandResult::Again();
+      },
+      [](const engine::ScriptCommand& c) -> std::string {
+        if (c.args.empty() || c.args.size() > 2) return "expect-state takes a state and an optional frame limit";
+        bool known = false;
+        for (const char* n : EnumNames(EGameState{})) known = known || c.args[0] == n;
+        if (!known) return "unknown state '" + c.args[0] + "'";
+        if (c.args.size() == 2 && c.args[1].find_first_not_of("0123456789") != std::string::npos)
+          return "the frame limit must be a whole number";
+        return {};
+      });
+}
+
+}  // namespace
 
 engine::AppHooks MakeAppHooks() {
   engine::AppHooks hooks;
 #ifdef BR_DEVELOPMENT
   hooks.developmentRun = true;
 #endif
+  hooks.onStart = [](engine::Runtime&, engine::InputScript& script) {
+    // The log file exists from the first frame on, whatever the first scene does.
+    Tov::Debugger::Start();
+    RegisterExpectState(script);
+  };
   return hooks;
 }
 

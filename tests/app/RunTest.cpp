@@ -1,0 +1,94 @@
+// The executable as a tester runs it: options, exit codes, scripts.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int code = -1;
+  std::string output;  // stdout and stderr together
+};
+
+Result RunGame(const std::string& args, const std::string& env = "") {
+  std::string cmd = env + " " + BR_GAME_EXE + " " + args + " 2>&1";
+  Result r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+class Executable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("br_app_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir / "assets/scenes");
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "assets/scenes/Empty.yaml") << "objects:\n  - name: Thing\n";
+    env = "BLOCKRESCUE_ASSETS_DIR=" + (dir / "assets").string();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Args(const std::string& more) {
+    std::string scene = more.find("--scene") == std::string::npos ? "--scene Empty " : "";
+    return "--headless " + scene + "--data-dir " + (dir / "data").string() + " " + more;
+  }
+  void Script(const std::string& text) { std::ofstream(dir / "s.txt") << text; }
+  fs::path dir;
+  std::string env;
+};
+
+}  // namespace
+
+TEST_F(Executable, BadOptionsExitTwoWithOneLineAndUsage) {
+  struct Case {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"--frames abc", "--frames"},
+      {"--frames -3", "--frames"},
+      {"--bogus", "bogus"},
+      {"--size 10by20", "--size"},
+      {"--scene ../../etc", "not a plain scene name"},
+      {"--scene Missing", "no scene file"},
+  };
+  for (auto& c : cases) {
+    Result r = RunGame(Args(c.args), env);
+    EXPECT_EQ(r.code, 2) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+  }
+}
+
+TEST_F(Executable, HeadlessRunEndsAfterItsFramesAndSaysWhatItRan) {
+  Result r = RunGame(Args("--frames 30"), env);
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("ran 30 frames headless from scene Empty, exit 0"), std::string::npos) << r.output;
+}
+
+TEST_F(Executable, ScriptsAreCheckedFirstAndFailedExpectationsExitThree) {
+  Script("frames 2\nfly away\n");
+  Result bad = RunGame(Args("--script " + (dir / "s.txt").string()), env);
+  EXPECT_EQ(bad.code, 2) << bad.output;
+  EXPECT_NE(bad.output.find("s.txt:2: unknown command 'fly'"), std::string::npos) << bad.output;
+
+  Script("frames 2\nexpect-log this line was never logged\n");
+  Result failed = RunGame(Args("--script " + (dir / "s.txt").string()), env);
+  EXPECT_EQ(failed.code, 3) << failed.output;
+
+  Script("# dump then quit\nframes 3\ndump\nquit\nframes 100\n");
+  Result ok = RunGame(Args("--script " + (dir / "s.txt").string()), env);
+  EXPECT_EQ(ok.code, 0) << ok.output;
+  EXPECT_NE(ok.output.find("Empty | Thing | active | (0.00, 0.00, 0.00) |"), std::string::npos) << ok.output;
+  EXPECT_NE(ok.output.find("ran 4 frames"), std::string::npos) << ok.output;
+}
