@@ -1,5 +1,7 @@
 // PhysicsWorld's queries: ray casts and sphere overlaps, filtered by layer mask and trigger flag
 // per collider (the children of a body's compound one by one).
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -32,7 +34,9 @@ class RayHits final : public btCollisionWorld::RayResultCallback {
     ColliderRecord* collider;
   };
   RayHits(int layerMask, bool hitTriggers, bool nearestOnly)
-      : layerMask_(layerMask), hitTriggers_(hitTriggers), nearestOnly_(nearestOnly) {}
+      : layerMask_(layerMask), hitTriggers_(hitTriggers), nearestOnly_(nearestOnly) {
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override { return ProxyWanted(proxy, layerMask_, hitTriggers_); }
 

@@ -190,8 +190,6 @@ class DestroyOnEnter : public TriggerTest, public ::testing::WithParamInterface<
 TEST_P(DestroyOnEnter, IsSafeAndEndsThePair) {
   bool immediate = GetParam();
   TriggerLog& zone = Listen(MakeZone(true));
-  TriggerLog& second = Listen(GameObject::Create("Second"));  // another listener, on another object
-  (void)second;
   zone.onEnter = [immediate](Collider& other) {
     if (immediate)
       Object::DestroyImmediate(&other.gameObject());
