@@ -77,9 +77,9 @@ void Animator::Bind(std::shared_ptr<const AnimatorController> c) {
   stateClips_.clear();
   for (auto& s : controller_->states) {
     StateClips clips;
-    for (auto& spec : s.clips) {
+    for (auto& definition : s.clips) {
       std::string error;
-      if (auto clip = MakeClip(spec, error)) clips.clips.push_back(std::move(clip));
+      if (auto clip = MakeClip(definition, error)) clips.clips.push_back(std::move(clip));
     }
     stateClips_.push_back(std::move(clips));
   }

@@ -84,20 +84,20 @@ void ParseParameters(const YAML::Node& list, AnimatorController& c) {
   }
 }
 
-ClipSpec ParseClip(const YAML::Node& n) {
+ClipDefinition ParseClip(const YAML::Node& n) {
   if (!n.IsMap()) throw LoadError(n, "a clip must be a map with a type");
-  ClipSpec spec;
-  spec.type = Scalar(n, "type", true);
-  spec.line = n.Mark().line + 1;
+  ClipDefinition definition;
+  definition.type = Scalar(n, "type", true);
+  definition.line = n.Mark().line + 1;
   for (auto it = n.begin(); it != n.end(); ++it) {
     std::string key = it->first.Scalar();
     if (key == "type") continue;
     if (!it->second.IsScalar()) throw LoadError(it->second, "clip setting '" + key + "' must be a single value");
-    spec.settings[key] = it->second.Scalar();
+    definition.settings[key] = it->second.Scalar();
   }
   std::string error;
-  if (!MakeClip(spec, error)) throw LoadError(n, error);
-  return spec;
+  if (!MakeClip(definition, error)) throw LoadError(n, error);
+  return definition;
 }
 
 void ParseStates(const YAML::Node& list, AnimatorController& c) {

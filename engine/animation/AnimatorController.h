@@ -38,7 +38,7 @@ struct AnimatorCondition {
 };
 
 // A clip as written in the file: its type and its settings as text, checked by the clip library.
-struct ClipSpec {
+struct ClipDefinition {
   std::string type;
   std::map<std::string, std::string> settings;
   int line = 0;
@@ -46,7 +46,7 @@ struct ClipSpec {
 
 struct AnimatorState {
   std::string name;
-  std::vector<ClipSpec> clips;
+  std::vector<ClipDefinition> clips;
 };
 
 struct AnimatorTransition {

@@ -21,8 +21,8 @@ ClipPose& ClipPose::operator+=(const ClipPose& o) {
 
 float ClipSettings::Float(const char* key, float fallback) {
   used_[key] = true;
-  auto it = spec_.settings.find(key);
-  if (it == spec_.settings.end()) return fallback;
+  auto it = definition_.settings.find(key);
+  if (it == definition_.settings.end()) return fallback;
   size_t end = 0;
   float v = 0;
   try {
@@ -37,14 +37,14 @@ float ClipSettings::Float(const char* key, float fallback) {
 
 std::string ClipSettings::Text(const char* key, std::string fallback) {
   used_[key] = true;
-  auto it = spec_.settings.find(key);
-  return it == spec_.settings.end() ? fallback : it->second;
+  auto it = definition_.settings.find(key);
+  return it == definition_.settings.end() ? fallback : it->second;
 }
 
 Vector3 ClipSettings::Axis(const char* key, Vector3 fallback) {
   used_[key] = true;
-  auto it = spec_.settings.find(key);
-  if (it == spec_.settings.end()) return fallback;
+  auto it = definition_.settings.find(key);
+  if (it == definition_.settings.end()) return fallback;
   std::string s = it->second;
   float sign = 1;
   if (!s.empty() && s[0] == '-') {
@@ -59,7 +59,7 @@ Vector3 ClipSettings::Axis(const char* key, Vector3 fallback) {
 
 std::vector<std::string> ClipSettings::Unused() const {
   std::vector<std::string> out;
-  for (auto& [key, value] : spec_.settings)
+  for (auto& [key, value] : definition_.settings)
     if (!used_.count(key)) out.push_back(key);
   return out;
 }

@@ -48,13 +48,13 @@ class ProceduralClip {
 
  protected:
   std::string target_;
-  friend std::unique_ptr<ProceduralClip> MakeClip(const ClipSpec&, std::string&);
+  friend std::unique_ptr<ProceduralClip> MakeClip(const ClipDefinition&, std::string&);
 };
 
 // Reads a clip's settings by name with defaults, and refuses settings it does not know.
 class ClipSettings {
  public:
-  explicit ClipSettings(const ClipSpec& spec) : spec_(spec) {}
+  explicit ClipSettings(const ClipDefinition& definition) : definition_(definition) {}
   float Float(const char* key, float fallback);
   std::string Text(const char* key, std::string fallback);
   // "x", "y", "z" (optionally with a leading '-').
@@ -63,12 +63,12 @@ class ClipSettings {
   std::vector<std::string> Unused() const;
 
  private:
-  const ClipSpec& spec_;
+  const ClipDefinition& definition_;
   std::map<std::string, bool> used_;
 };
 
 // The clip library. Null with `error` set for an unknown type or a bad setting.
-std::unique_ptr<ProceduralClip> MakeClip(const ClipSpec& spec, std::string& error);
+std::unique_ptr<ProceduralClip> MakeClip(const ClipDefinition& definition, std::string& error);
 // Clip type names, for messages and documentation.
 std::vector<std::string> ClipTypeNames();
 

@@ -175,28 +175,28 @@ std::vector<std::string> ClipTypeNames() {
   return names;
 }
 
-std::unique_ptr<ProceduralClip> MakeClip(const ClipSpec& spec, std::string& error) {
+std::unique_ptr<ProceduralClip> MakeClip(const ClipDefinition& definition, std::string& error) {
   auto& lib = Library();
-  auto it = std::find_if(lib.begin(), lib.end(), [&](auto& t) { return spec.type == t.name; });
+  auto it = std::find_if(lib.begin(), lib.end(), [&](auto& t) { return definition.type == t.name; });
   if (it == lib.end()) {
-    error = "unknown clip type '" + spec.type + "'";
+    error = "unknown clip type '" + definition.type + "'";
     return nullptr;
   }
-  ClipSettings settings(spec);
+  ClipSettings settings(definition);
   std::unique_ptr<ProceduralClip> clip;
   try {
     clip = it->make(settings);
     clip->target_ = settings.Text("target", "");
   } catch (const std::invalid_argument& e) {
-    error = "clip '" + spec.type + "': " + e.what();
+    error = "clip '" + definition.type + "': " + e.what();
     return nullptr;
   }
   if (auto unused = settings.Unused(); !unused.empty()) {
-    error = "clip '" + spec.type + "' has no setting '" + unused.front() + "'";
+    error = "clip '" + definition.type + "' has no setting '" + unused.front() + "'";
     return nullptr;
   }
-  if ((spec.type == "ladderExtend" || spec.type == "ladderRetract") && clip->target().empty()) {
-    error = "clip '" + spec.type + "' needs a target (the ladder child)";
+  if ((definition.type == "ladderExtend" || definition.type == "ladderRetract") && clip->target().empty()) {
+    error = "clip '" + definition.type + "' needs a target (the ladder child)";
     return nullptr;
   }
   return clip;
