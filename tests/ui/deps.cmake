@@ -1,1 +1,1 @@
-set(deps engine::ui)
+set(deps engine::ui engine::platform)

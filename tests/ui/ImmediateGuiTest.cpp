@@ -1,0 +1,78 @@
+// The immediate-mode GUI pass: every live component's OnGUI inside one ImGui frame, fed by the
+// engine's own input, headless as well as with graphics.
+#include <imgui.h>
+
+#include <stdexcept>
+
+#include "UiTestSupport.h"
+
+namespace ui_test {
+namespace {
+
+// A window in the top-left corner with one 200 x 100 button filling it.
+struct GuiUser : Component {
+  int frames = 0, presses = 0;
+  bool throwInside = false;
+  void OnGUI() override {
+    ++frames;
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImVec2(200, 100));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::Begin("Log", nullptr, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove);
+    if (ImGui::Button("打开", ImVec2(200, 100))) ++presses;
+    if (throwInside) throw std::runtime_error("gui failed");  // leaves the window and the style open
+    ImGui::End();
+    ImGui::PopStyleVar();
+  }
+};
+
+class ImmediateGuiPass : public UiFixture {
+ protected:
+  ImmediateGuiPass() : UiFixture(540, 960) {}
+  const Vector2 onButton{100, 960 - 50}, elsewhere{400, 400};
+};
+
+TEST_F(ImmediateGuiPass, OnGUIRunsEveryFrameAndSeesTheEngineInput) {
+  GuiUser& user = GameObject::Create("Gui").AddComponent<GuiUser>();
+  rt.Frame();  // the window exists from now on
+  EXPECT_EQ(user.frames, 1);
+  Click(onButton);
+  rt.Frame();
+  EXPECT_EQ(user.presses, 1);
+  EXPECT_EQ(user.frames, 4);
+
+  user.set_enabled(false);
+  rt.Frame();
+  EXPECT_EQ(user.frames, 4) << "disabled components get no OnGUI";
+  user.set_enabled(true);
+  UiSystem::Get().runOnGUI = false;
+  rt.Frame();
+  EXPECT_EQ(user.frames, 4);
+}
+
+TEST_F(ImmediateGuiPass, PressesOverAWindowBelongToTheUi) {
+  GameObject::Create("Gui").AddComponent<GuiUser>();
+  rt.Frame();
+  UiSystem& ui = UiSystem::Get();
+  EXPECT_TRUE(ui.IsScreenPointOverUi(onButton)) << "no event system needed for immediate-mode windows";
+  EXPECT_FALSE(ui.IsScreenPointOverUi(elsewhere));
+  MouseMove(onButton);
+  EXPECT_TRUE(ui.IsPointerOverUi(-1));
+}
+
+TEST_F(ImmediateGuiPass, AFailingOnGUIIsLoggedAndTheFrameRecovers) {
+  GuiUser& user = GameObject::Create("Gui").AddComponent<GuiUser>();
+  GuiUser& other = GameObject::Create("Other").AddComponent<GuiUser>();
+  user.throwInside = true;
+  rt.Frame();
+  rt.Frame();
+  EXPECT_TRUE(Logged("gui failed"));
+  EXPECT_EQ(other.frames, 2) << "the other components still draw";
+  user.throwInside = false;
+  Click(onButton);
+  rt.Frame();
+  EXPECT_EQ(user.presses + other.presses, 1);
+}
+
+}  // namespace
+}  // namespace ui_test
