@@ -117,6 +117,7 @@ void NavCrowd::SetParams(int agent, const NavAgentParams& params) {
 bool NavCrowd::Plan(int agent) {
   Slot& s = slots_[agent];
   s.arrived = false;
+  s.finishing = false;
   s.plannedRevision = mesh_.revision();
   if (!isOnMesh(agent)) {
     s.target = {};
@@ -136,7 +137,8 @@ bool NavCrowd::SetDestination(int agent, Vector3 target) {
   if (s.hasDestination && (target - s.destination).sqrMagnitude() < kSameDestination * kSameDestination &&
       s.plannedRevision == mesh_.revision() && s.target.valid() && isOnMesh(agent)) {
     const unsigned char state = crowd_->getAgent(agent)->targetState;
-    if (s.arrived || (state != DT_CROWDAGENT_TARGET_NONE && state != DT_CROWDAGENT_TARGET_FAILED)) return true;
+    if (s.arrived || s.finishing || (state != DT_CROWDAGENT_TARGET_NONE && state != DT_CROWDAGENT_TARGET_FAILED))
+      return true;
   }
   s.hasDestination = true;
   s.destination = target;
@@ -147,6 +149,7 @@ void NavCrowd::ResetPath(int agent) {
   if (!crowd_ || agent < 0 || !slots_[agent].used) return;
   slots_[agent].hasDestination = false;
   slots_[agent].arrived = false;
+  slots_[agent].finishing = false;
   slots_[agent].target = {};
   crowd_->resetMoveTarget(agent);
 }
@@ -163,6 +166,7 @@ float NavCrowd::remainingDistance(int agent) const {
   const Slot& s = slots_[agent];
   if (!s.hasDestination || s.arrived || !s.target.valid()) return 0.0f;
   const dtCrowdAgent* ag = crowd_->getAgent(agent);
+  if (s.finishing) return Vector3::Distance(V(ag->npos), s.target.position);
   if (pathPending(agent) || ag->ncorners == 0) return Vector3::Distance(V(ag->npos), s.target.position);
   float d = 0.0f;
   Vector3 from = V(ag->npos);
@@ -182,16 +186,62 @@ void NavCrowd::Update(float dt) {
   for (int i = 0; i < capacity(); ++i) {
     Slot& s = slots_[i];
     if (!s.used || !s.hasDestination || s.arrived || !s.target.valid()) continue;
+    if (s.finishing) {
+      Finish(i, dt);
+      continue;
+    }
     const dtCrowdAgent* ag = crowd_->getAgent(i);
     if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners == 0) continue;
     if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) continue;
-    if (remainingDistance(i) > std::max(s.stoppingDistance, kArriveDistance)) continue;
-    s.arrived = true;
-    crowd_->resetMoveTarget(i);
-    dtCrowdAgent* edit = crowd_->getEditableAgent(i);
-    dtVset(edit->vel, 0, 0, 0);
-    dtVset(edit->nvel, 0, 0, 0);
+    const float remaining = remainingDistance(i);
+    if (remaining <= std::max(s.stoppingDistance, kArriveDistance)) {
+      Stop(i);
+      continue;
+    }
+    // The crowd slows down in proportion to the distance left and its avoidance keeps agents off
+    // the mesh's border, so on its own an agent creeps towards a target by a wall without ever
+    // getting there. The last stretch, straight and short, is walked without its steering.
+    if (ag->ncorners == 1 && remaining <= ag->params.radius) {
+      s.finishing = true;
+      crowd_->resetMoveTarget(i);
+      Finish(i, dt);
+    }
   }
+}
+
+void NavCrowd::Stop(int agent) {
+  Slot& s = slots_[agent];
+  s.arrived = true;
+  s.finishing = false;
+  crowd_->resetMoveTarget(agent);
+  dtCrowdAgent* ag = crowd_->getEditableAgent(agent);
+  dtVset(ag->vel, 0, 0, 0);
+  dtVset(ag->nvel, 0, 0, 0);
+  dtVset(ag->dvel, 0, 0, 0);
+}
+
+void NavCrowd::Finish(int agent, float dt) {
+  Slot& s = slots_[agent];
+  dtCrowdAgent* ag = crowd_->getEditableAgent(agent);
+  const Vector3 at = V(ag->npos);
+  Vector3 to = s.target.position - at;
+  to.y = 0;
+  const float d = to.magnitude();
+  const float stop = std::max(s.stoppingDistance, 0.001f);
+  if (d <= stop) {
+    Stop(agent);
+    return;
+  }
+  // Keeps braking as the crowd did, but never below a quarter of the speed, so it gets there.
+  const float speed = ag->params.maxSpeed * std::clamp(d / (2.0f * ag->params.radius), 0.25f, 1.0f);
+  const float step = std::min(d - stop * 0.5f, speed * dt);
+  const Vector3 next = at + to / d * step;
+  const float pos[3] = {next.x, next.y, next.z};
+  ag->corridor.movePosition(pos, &mesh_.query(), &mesh_.filter());
+  dtVcopy(ag->npos, ag->corridor.getPos());
+  const Vector3 v = to / d * (step / dt);
+  dtVset(ag->vel, v.x, 0, v.z);
+  if (d - step <= stop) Stop(agent);
 }
 
 void NavCrowd::OnMeshChanged() {

@@ -63,12 +63,15 @@ class NavCrowd {
     bool used = false;
     bool hasDestination = false;
     bool arrived = false;
+    bool finishing = false;  // the last stretch, walked straight without the crowd's steering
     Vector3 destination;
     NavPoint target;
     uint64_t plannedRevision = 0;
     float stoppingDistance = 0.0f;
   };
   bool Plan(int agent);
+  void Finish(int agent, float dt);
+  void Stop(int agent);
   void Place(int agent, const NavPoint& point);
   dtCrowdAgentParams ToDetour(const NavAgentParams& p) const;
 

@@ -42,7 +42,12 @@ bool BakeTileLayers(const NavMeshGeometry& geometry, const NavMeshBuildSettings&
   out = BakedLayers{};
   if (geometry.empty()) return true;
   const Bounds b = geometry.bounds();
-  const Vector3 bmin = b.min(), bmax = b.max();
+  Vector3 bmin = b.min();
+  const Vector3 bmax = b.max();
+  // Recast rounds every surface up to the next cell; from an origin just under one cell below the
+  // lowest point, a floor lying a whole number of cells above it comes out at its own height
+  // instead of one cell higher.
+  bmin.y -= s.cellHeight * 0.99f;
   out.origin[0] = bmin.x;
   out.origin[1] = bmin.y;
   out.origin[2] = bmin.z;

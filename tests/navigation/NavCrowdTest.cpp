@@ -1,0 +1,162 @@
+// Agents on the plain crowd: walking, destinations they cannot reach, and what carving does to
+// agents that stand or walk where a hole appears.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/navigation/NavCrowd.h"
+#include "tests/navigation/GapLevel.h"
+
+using namespace engine;
+using navtest::kEast;
+using navtest::kIsland;
+using navtest::kWest;
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+class Crowd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    mesh = TiledNavMesh::Build(navtest::GapLevel(), {}, error);
+    ASSERT_TRUE(mesh) << error;
+    crowd = std::make_unique<NavCrowd>(*mesh, 16);
+  }
+  // Steps the crowd (and carving) until `done` or the time runs out; false on timeout.
+  template <class F>
+  bool RunUntil(F done, float seconds = 20.0f) {
+    for (float t = 0; t < seconds; t += kStep) {
+      if (mesh->Update() > 0) crowd->OnMeshChanged();
+      crowd->Update(kStep);
+      if (done()) return true;
+    }
+    return false;
+  }
+  void Carve(const CarveBox& box) {
+    mesh->AddObstacle(box);
+    if (mesh->Update() > 0) crowd->OnMeshChanged();
+  }
+  std::unique_ptr<TiledNavMesh> mesh;
+  std::unique_ptr<NavCrowd> crowd;
+};
+
+float Flat(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+}  // namespace
+
+TEST_F(Crowd, AgentWalksThroughTheGapToItsDestinationAndStops) {
+  const int a = crowd->Add(kWest, {});
+  ASSERT_GE(a, 0);
+  ASSERT_TRUE(crowd->SetDestination(a, kEast));
+  bool crossedInGap = false, crossedElsewhere = false;
+  float lastX = crowd->position(a).x;
+  const bool arrived = RunUntil([&] {
+    const Vector3 p = crowd->position(a);
+    if ((lastX < 0) != (p.x < 0)) (std::fabs(p.z) < 1.0f ? crossedInGap : crossedElsewhere) = true;
+    lastX = p.x;
+    return Flat(p, kEast) < 0.05f && crowd->velocity(a).magnitude() < 0.01f;
+  });
+  EXPECT_TRUE(arrived) << ToString(crowd->position(a));
+  EXPECT_TRUE(crossedInGap);
+  EXPECT_FALSE(crossedElsewhere);
+  EXPECT_NEAR(crowd->remainingDistance(a), 0.0f, 0.05f);
+}
+
+TEST_F(Crowd, SettingTheSameDestinationEveryFrameStillArrives) {
+  const int a = crowd->Add(kWest, {});
+  ASSERT_GE(a, 0);
+  EXPECT_TRUE(RunUntil([&] {
+    crowd->SetDestination(a, kEast);
+    return Flat(crowd->position(a), kEast) < 0.05f;
+  }));
+}
+
+TEST_F(Crowd, DestinationsThatCannotBeReachedLeadToTheNearestReachablePoint) {
+  struct Case {
+    const char* what;
+    Vector3 destination;
+    Vector3 expected;  // where the agent should come to rest
+    float tolerance;
+  } cases[] = {
+      {"beyond the floor's edge", {5, 0, 14}, {5, 0, 9.5f}, 0.2f},
+      // The island lies inside a room; the closest reachable ground is just outside its east wall
+      // (x = 8.5 + the agent radius) or its north wall (z = -5.5 + radius); both are 2 m away.
+      {"inside the closed room", kIsland, {0, 0, 0}, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    const int a = crowd->Add(kEast, {});
+    ASSERT_GE(a, 0);
+    ASSERT_TRUE(crowd->SetDestination(a, c.destination)) << c.what;
+    EXPECT_TRUE(RunUntil([&] { return !crowd->pathPending(a) && crowd->remainingDistance(a) < 0.01f; })) << c.what;
+    const Vector3 p = crowd->position(a);
+    EXPECT_TRUE(crowd->isOnMesh(a)) << c.what;
+    if (c.tolerance > 0) {
+      EXPECT_LT(Flat(p, c.expected), c.tolerance) << c.what << ": " << ToString(p);
+    } else {
+      EXPECT_NEAR(Flat(p, c.destination), 2.0f, 0.2f) << c.what << ": " << ToString(p);
+    }
+    EXPECT_EQ(crowd->destination(a), c.destination) << c.what;
+  }
+}
+
+TEST_F(Crowd, AgentStrandedInsideANewHoleStepsToTheNearestValidPoint) {
+  struct Case {
+    const char* what;
+    Vector3 at;
+    Vector3 halfExtents;  // of the obstacle centred on the agent; the hole adds 0.5 all round
+    Vector3 then;         // a destination it can walk to afterwards
+  } cases[] = {
+      {"a block", {-5, 0, -5}, {0.5f, 0.5f, 0.5f}, kWest},
+      // Every edge of the hole 4.2 m away: beyond the crowd's own search for a place to stand.
+      {"a hole wider than the crowd searches", {5, 0, 3}, {3.7f, 0.5f, 3.7f}, {5, 0, -5}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    const int a = crowd->Add(c.at, {});
+    ASSERT_GE(a, 0);
+    Carve({{c.at.x, 0.5f, c.at.z}, c.halfExtents, 0});
+    EXPECT_TRUE(crowd->isOnMesh(a)) << c.what;
+    const Vector3 p = crowd->position(a);
+    const float outX = std::fabs(p.x - c.at.x) - (c.halfExtents.x + 0.5f);
+    const float outZ = std::fabs(p.z - c.at.z) - (c.halfExtents.z + 0.5f);
+    EXPECT_GT(std::max(outX, outZ), -0.15f) << c.what << ": still in the hole at " << ToString(p);
+    EXPECT_LT(std::max(outX, outZ), 0.3f) << c.what << ": not the nearest point, " << ToString(p);
+    EXPECT_TRUE(crowd->SetDestination(a, c.then)) << c.what;
+    EXPECT_TRUE(RunUntil([&] { return Flat(crowd->position(a), c.then) < 0.1f; })) << c.what;
+  }
+}
+
+TEST_F(Crowd, CarvingAcrossAWalkersPathMakesItStopShortAndRemovingTheHoleLetsItOn) {
+  const int a = crowd->Add(kWest, {});
+  ASSERT_GE(a, 0);
+  ASSERT_TRUE(crowd->SetDestination(a, kEast));
+  RunUntil([&] { return crowd->position(a).x > -3.0f; });
+  mesh->AddObstacle({{0, 0.5f, 0}, {0.5f, 0.5f, 1.2f}, 0});  // closes the gap
+  float maxX = -100;
+  EXPECT_TRUE(RunUntil([&] {
+    maxX = std::max(maxX, crowd->position(a).x);
+    return !crowd->pathPending(a) && crowd->velocity(a).magnitude() < 0.01f;
+  }));
+  EXPECT_LT(maxX, -0.5f) << "the agent must not walk through the carved gap";
+  EXPECT_LT(Flat(crowd->position(a), {-0.75f, 0, 5}), 0.2f)
+      << "it waits at the reachable point closest to its destination, across the wall from it";
+
+  // Destinations are planned again when the hole goes.
+  mesh->RemoveObstacle(1);
+  EXPECT_TRUE(RunUntil([&] { return Flat(crowd->position(a), kEast) < 0.1f; }));
+}
+
+TEST_F(Crowd, WarpMovesAtOnceOnlyOntoTheMesh) {
+  const int a = crowd->Add(kWest, {});
+  ASSERT_GE(a, 0);
+  EXPECT_TRUE(crowd->Warp(a, kEast));
+  EXPECT_LT(Flat(crowd->position(a), kEast), 0.01f);
+  EXPECT_FALSE(crowd->Warp(a, {5, 0, 40}));
+  EXPECT_LT(Flat(crowd->position(a), kEast), 0.01f) << "a failed warp leaves the agent where it was";
+  EXPECT_EQ(crowd->Add({5, 0, 40}, {}), -1) << "an agent far from the mesh is not placed";
+}
