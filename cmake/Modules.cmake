@@ -1,6 +1,8 @@
 # Shared compile settings and the helpers that define engine modules, tests and benchmarks.
 add_library(br_options INTERFACE)
-target_compile_options(br_options INTERFACE -Wall -Wextra -Wno-missing-field-initializers)
+# -Wno-restrict: g++ 12 reports std::string concatenation at -O3 as overlapping (GCC bug 105329).
+target_compile_options(br_options INTERFACE -Wall -Wextra -Wno-missing-field-initializers
+                       $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 if(BR_WERROR)
   target_compile_options(br_options INTERFACE -Werror)
 endif()

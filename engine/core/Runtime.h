@@ -62,6 +62,11 @@ class Runtime {
   void Shutdown();
 
   const RuntimeConfig& config() const { return config_; }
+  // The platform falls back to the fixed headless step when no window could be opened.
+  void SetFixedFrameStep(double step) {
+    config_.fixedFrameStep = step;
+    config_.headless = step > 0;
+  }
   TimeState& time() { return time_; }
   RandomGenerator& random() { return random_; }
 

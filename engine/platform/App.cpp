@@ -1,6 +1,7 @@
 #include "engine/platform/App.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -12,6 +13,8 @@
 #include "engine/core/Settings.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/InputScript.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 
@@ -54,13 +57,57 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     return 2;
   }
 
+  // Declared before the runtime so that it outlives it: GPU objects go before their context.
+  std::unique_ptr<Window> window;
   Runtime rt(cfg);
   rt.screenWidth = options.width;
   rt.screenHeight = options.height;
   // Systems in frame order: the script queues input before input is applied.
   InputScript& script = rt.AddSystem<InputScript>();
-  rt.AddSystem<InputSystem>();
+  InputSystem& input = rt.AddSystem<InputSystem>();
   SceneManager::Instance();
+
+  bool wantPictures = !options.screenshotsDir.empty();
+  WindowOptions wo;
+  wo.width = options.width;
+  wo.height = options.height;
+  if (!options.headless) {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((x11 && *x11) || (wayland && *wayland)) {
+      wo.headless = false;
+      window = Window::Open(wo, &error);
+      // SDL may fall back to its offscreen driver: that is no window a player sees.
+      if (window && window->videoDriver() == "offscreen") window.reset();
+      if (!window) Say("no window could be opened (" + error + "); running headless");
+    } else {
+      Say("no display; running headless");
+    }
+  }
+  if (!window) {
+    wo.headless = true;
+    wo.wantGL = wantPictures;
+    window = Window::Open(wo, &error);
+    if (!window && wantPictures) {
+      Say("no OpenGL for screenshots (" + error + "); running without pictures");
+      wo.wantGL = false;
+      window = Window::Open(wo, &error);
+    }
+  }
+  bool onScreen = window && window->onScreen();
+  if (!onScreen && !options.headless) {
+    // No window after all: the deterministic headless clock, as with --headless.
+    rt.SetFixedFrameStep(1.0 / 60.0);
+  }
+  Renderer& renderer = Renderer::Get();
+  if (window && window->hasGL() && !renderer.UseOpenGL(&error)) Say("OpenGL renderer unavailable: " + error);
+  if (wantPictures) {
+    std::filesystem::create_directories(options.screenshotsDir, ec);
+    if (ec) {
+      Say("--screenshots: cannot create " + options.screenshotsDir + ": " + ec.message());
+      return 2;
+    }
+  }
   if (hooks.onStart) hooks.onStart(rt, script);
 
   if (!options.script.empty() && !script.Load(options.script, error)) {
@@ -76,18 +123,35 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
 
   auto last = std::chrono::steady_clock::now();
   int frames = 0;
+  bool saidNoPictures = false;
   while (!rt.quitRequested()) {
     if (options.frames >= 0 && frames >= options.frames) break;
     auto now = std::chrono::steady_clock::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
+    if (window) {
+      WindowEvents ev;
+      window->PollEvents(input, ev);
+      if (ev.quitRequested) rt.RequestQuit(0);
+      if (ev.focusChanged) rt.SetFocused(ev.focused);
+      if (ev.pauseChanged) rt.SetPaused(ev.paused);
+    }
     rt.Frame(dt);
     ++frames;
-    if (!options.script.empty() && script.finished() && !script.failed() && options.headless &&
-        options.frames < 0) {
+    if (wantPictures && frames % options.screenshotEvery == 0) {
+      char name[64];
+      std::snprintf(name, sizeof name, "frame_%06d.png", frames);
+      if (!renderer.SaveScreenshot((std::filesystem::path(options.screenshotsDir) / name).string()) &&
+          !saidNoPictures) {
+        Say("screenshots need OpenGL; none are written in this run");
+        saidNoPictures = true;
+      }
+    }
+    if (window) window->Swap();
+    if (!options.script.empty() && script.finished() && !script.failed() && !onScreen && options.frames < 0) {
       break;  // a headless scripted run ends with its script
     }
-    if (!options.headless && rt.targetFrameRate > 0) {
+    if (onScreen && rt.targetFrameRate > 0) {
       auto budget = std::chrono::duration<double>(1.0 / rt.targetFrameRate);
       auto spent = std::chrono::steady_clock::now() - now;
       if (spent < budget) std::this_thread::sleep_for(budget - spent);
@@ -100,7 +164,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     Say(script.failure());
     code = 3;
   }
-  if (options.headless)
+  if (!onScreen)
     Say("ran " + std::to_string(frames) + " frames headless from scene " + options.scene + ", exit " +
         std::to_string(code));
   return code;

@@ -1,7 +1,7 @@
 #include "engine/platform/AppOptions.h"
 
 #include <CLI/CLI.hpp>
-#include <regex>
+#include <charconv>
 
 namespace engine {
 
@@ -30,14 +30,22 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, st
     return std::nullopt;
   }
   if (!size.empty()) {
-    std::smatch m;
-    if (!std::regex_match(size, m, std::regex(R"((\d{1,5})x(\d{1,5}))")) || std::stoi(m[1]) < 16 ||
-        std::stoi(m[2]) < 16 || std::stoi(m[1]) > 8192 || std::stoi(m[2]) > 8192) {
+    int w = 0, h = 0;
+    auto x = size.find('x');
+    bool ok = x != std::string::npos;
+    if (ok) {
+      const char* b = size.data();
+      auto rw = std::from_chars(b, b + x, w);
+      auto rh = std::from_chars(b + x + 1, b + size.size(), h);
+      ok = rw.ec == std::errc() && rw.ptr == b + x && rh.ec == std::errc() && rh.ptr == b + size.size() && w >= 16 &&
+           h >= 16 && w <= 8192 && h <= 8192;
+    }
+    if (!ok) {
       error = "--size: expected WxH between 16x16 and 8192x8192, got '" + size + "'";
       return std::nullopt;
     }
-    o.width = std::stoi(m[1]);
-    o.height = std::stoi(m[2]);
+    o.width = w;
+    o.height = h;
   }
   return o;
 }
