@@ -4,6 +4,8 @@
 // Colliders on the object and on children without a Rigidbody of their own form the body's shape.
 // Game code may move the transform at any time: the body is teleported before the next step.
 // Constraints freeze motion along world axes and take effect at once, also while the body moves.
+// Disabling the component or its object takes the body out of the simulation (its colliders are
+// static meanwhile); enabled again, it goes on with the velocity it had.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"

@@ -91,6 +91,14 @@ TEST_F(RigidbodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
   EXPECT_EQ(pusher.transform().position().x, x);  // only during the next step
   Steps(1);
   EXPECT_EQ(pusher.transform().position(), Vector3(-5, 0, 0));
+
+  kin.set_isKinematic(false);  // now gravity has it
+  Steps(10);
+  EXPECT_LT(pusher.transform().position().y, -0.1f);
+  kin.set_isKinematic(true);
+  float y = pusher.transform().position().y;
+  Steps(10);
+  EXPECT_EQ(pusher.transform().position().y, y);
 }
 
 TEST_F(RigidbodyTest, TransformMovesTeleportBodiesAndBodiesMoveTheirChildren) {
