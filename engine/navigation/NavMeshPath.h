@@ -27,6 +27,7 @@ enum NavMeshPathFlags : uint32_t {
   kPathOutOfNodes = 1u << 4,          // the search ran out of nodes
   kPathEndsElsewhere = 1u << 5,       // the last polygon is not the target's
   kPathTargetAwayFromMesh = 1u << 6,  // the target is farther than the tolerance from its mesh point
+  kPathTargetUnreachable = 1u << 7,   // the target's ground is not connected to the start's
 };
 
 class NavMeshPath {

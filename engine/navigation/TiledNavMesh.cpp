@@ -120,7 +120,9 @@ std::unique_ptr<TiledNavMesh> TiledNavMesh::Build(const NavMeshGeometry& geometr
   }
   mesh->query_.reset(dtAllocNavMeshQuery());
   mesh->nodePoolSize_ = NodePoolFor(polys);
-  if (!mesh->query_ || dtStatusFailed(mesh->query_->init(mesh->nav_.get(), mesh->nodePoolSize_))) {
+  mesh->shortQuery_.reset(dtAllocNavMeshQuery());
+  if (!mesh->query_ || dtStatusFailed(mesh->query_->init(mesh->nav_.get(), mesh->nodePoolSize_)) ||
+      !mesh->shortQuery_ || dtStatusFailed(mesh->shortQuery_->init(mesh->nav_.get(), kUnreachableSearchNodes))) {
     error = "cannot initialise the navigation query";
     return nullptr;
   }
@@ -235,12 +237,20 @@ NavPoint TiledNavMesh::Nearest(Vector3 p) const {
   }
 }
 
-int TiledNavMesh::FindPath(dtPolyRef start, dtPolyRef end, const float* startPos, const float* endPos,
-                           dtStatus& status) {
-  polys_.resize(static_cast<size_t>(nodePoolSize_));
+int TiledNavMesh::FindPath(dtNavMeshQuery& query, int maxPath, dtPolyRef start, dtPolyRef end, const float* startPos,
+                           const float* endPos, dtStatus& status) {
+  polys_.resize(static_cast<size_t>(std::max(maxPath, 1)));
   int n = 0;
-  status = query_->findPath(start, end, startPos, endPos, &filter_, polys_.data(), &n, nodePoolSize_);
+  status = query.findPath(start, end, startPos, endPos, &filter_, polys_.data(), &n, maxPath);
   return dtStatusFailed(status) ? 0 : n;
+}
+
+const NavMeshRegions& TiledNavMesh::regions() {
+  if (regionsRevision_ != revision_) {
+    regions_.Rebuild(*nav_);
+    regionsRevision_ = revision_;
+  }
+  return regions_;
 }
 
 NavPoint TiledNavMesh::ReachablePoint(const NavPoint& from, Vector3 target) {
@@ -250,7 +260,7 @@ NavPoint TiledNavMesh::ReachablePoint(const NavPoint& from, Vector3 target) {
   ToFloats(from.position, s);
   ToFloats(end.position, e);
   dtStatus st = 0;
-  const int n = FindPath(from.ref, end.ref, s, e, st);
+  const int n = FindPath(*query_, nodePoolSize_, from.ref, end.ref, s, e, st);
   if (n == 0) return from;
   if (polys_[n - 1] == end.ref) return end;
   NavPoint out;
@@ -279,8 +289,14 @@ NavMeshPathStatus TiledNavMesh::CalculatePath(const NavPoint& start, Vector3 tar
   float s[3], e[3];
   ToFloats(start.position, s);
   ToFloats(end.position, e);
+  // Different ground: cut off for certain, and a full search would only confirm it at the cost of
+  // visiting everything the start can reach.
+  const NavMeshRegions& r = regions();
+  if (r.RegionOf(*nav_, start.ref) != r.RegionOf(*nav_, end.ref)) flags |= kPathTargetUnreachable;
   dtStatus st = 0;
-  const int n = FindPath(start.ref, end.ref, s, e, st);
+  const int n = (flags & kPathTargetUnreachable)
+                    ? FindPath(*shortQuery_, kUnreachableSearchNodes, start.ref, end.ref, s, e, st)
+                    : FindPath(*query_, nodePoolSize_, start.ref, end.ref, s, e, st);
   if (n == 0) {
     path.Set(NavMeshPathStatus::PathInvalid, flags | kPathSearchFailed);
     return path.status();

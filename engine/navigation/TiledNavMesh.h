@@ -19,6 +19,7 @@
 #include "engine/navigation/NavMeshBuildSettings.h"
 #include "engine/navigation/NavMeshGeometry.h"
 #include "engine/navigation/NavMeshPath.h"
+#include "engine/navigation/NavMeshRegions.h"
 #include "engine/navigation/ObstacleQueue.h"
 #include "engine/navigation/TileCacheSupport.h"
 
@@ -34,6 +35,7 @@ struct NavPoint {
 class TiledNavMesh {
  public:
   static constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+  static constexpr int kUnreachableSearchNodes = 64;
 
   // Bakes the geometry; nullptr with `error` set when the settings are unusable, Recast or Detour
   // refuse, or no walkable surface was found (often triangles wound the wrong way, facing down).
@@ -86,7 +88,9 @@ class TiledNavMesh {
   // when reachable).
   NavPoint ReachablePoint(const NavPoint& from, Vector3 target);
 
-  // Full path at once, with the status rules of NavMeshPath.
+  // Full path at once, with the status rules of NavMeshPath. A target on ground not connected to
+  // the start is partial without a full search; its path is searched with a small node budget
+  // (kUnreachableSearchNodes) and leads towards the target, not always to the nearest point.
   NavMeshPathStatus CalculatePath(const NavPoint& start, Vector3 target, NavMeshPath& path);
   NavMeshPathStatus CalculatePath(Vector3 start, Vector3 target, NavMeshPath& path);
 
@@ -96,7 +100,9 @@ class TiledNavMesh {
  private:
   explicit TiledNavMesh(const NavMeshBuildSettings& settings);
   CarveBox CarveShape(const CarveBox& box) const;
-  int FindPath(dtPolyRef start, dtPolyRef end, const float* startPos, const float* endPos, dtStatus& status);
+  int FindPath(dtNavMeshQuery& query, int maxPath, dtPolyRef start, dtPolyRef end, const float* startPos,
+               const float* endPos, dtStatus& status);
+  const NavMeshRegions& regions();
 
   NavMeshBuildSettings settings_;
   Bounds bounds_;
@@ -106,6 +112,9 @@ class TiledNavMesh {
   DetourPtr<dtNavMesh> nav_;
   DetourPtr<dtTileCache> cache_;
   DetourPtr<dtNavMeshQuery> query_;
+  DetourPtr<dtNavMeshQuery> shortQuery_;  // small node pool, for targets known to be unreachable
+  NavMeshRegions regions_;
+  uint64_t regionsRevision_ = ~uint64_t{0};
   std::unique_ptr<ObstacleQueue> obstacles_;
   dtQueryFilter filter_;
   int nodePoolSize_ = 0;

@@ -113,6 +113,7 @@ TEST(NavMeshCarving, BoxInTheGapMakesThePathPartialAndRemovingItRestoresIt) {
   NavMeshPath path;
   EXPECT_EQ(mesh->CalculatePath(kWest, kEast, path), NavMeshPathStatus::PathPartial);
   EXPECT_TRUE(path.flags() & kPathEndsElsewhere);
+  EXPECT_TRUE(path.flags() & kPathTargetUnreachable);
   ASSERT_FALSE(path.corners().empty());
   EXPECT_LT(path.corners().back().x, 0.0f) << "a partial path ends on the start's side";
 
@@ -238,7 +239,7 @@ TEST(NavMeshPathStatus, StatusFollowsWhereStartAndTargetMapOntoTheMesh) {
       {"far beyond the floor", kEast, {5, 0, 30}, NavMeshPathStatus::PathInvalid, kPathTargetOffMesh},
       {"a metre above the floor", kEast, {5, 1, 5}, NavMeshPathStatus::PathPartial, kPathTargetAwayFromMesh},
       {"high above the floor", kEast, {5, 6, 5}, NavMeshPathStatus::PathInvalid, kPathTargetOffMesh},
-      {"inside the closed room", kEast, kIsland, NavMeshPathStatus::PathPartial, kPathEndsElsewhere},
+      {"inside the closed room", kEast, kIsland, NavMeshPathStatus::PathPartial, kPathTargetUnreachable},
       {"inside the wall", kWest, {0, 0, 5}, NavMeshPathStatus::PathPartial, kPathTargetAwayFromMesh},
       {"start far off the mesh", {5, 0, 30}, kEast, NavMeshPathStatus::PathInvalid, kPathStartOffMesh},
   };
