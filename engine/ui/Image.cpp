@@ -22,7 +22,7 @@ std::span<const char* const> EnumNames(Image::Type) {
 void Image::Describe(FieldVisitor& v) {
   Graphic::Describe(v);
   v("sprite", sprite);
-  v("type", type);
+  v("imageType", imageType);
   v("preserveAspect", preserveAspect);
 }
 
@@ -59,7 +59,7 @@ void Image::Paint(UiPainter& painter, const UiFrame& frame, Color tint) {
     painter.FillRect(r, c);
     return;
   }
-  if (type == Type::Simple && preserveAspect && s->rect.width > 0 && s->rect.height > 0 && r.width > 0 &&
+  if (imageType == Type::Simple && preserveAspect && s->rect.width > 0 && s->rect.height > 0 && r.width > 0 &&
       r.height > 0) {
     float k = std::min(r.width / s->rect.width, r.height / s->rect.height);
     Vector2 size{s->rect.width * k, s->rect.height * k};
@@ -67,7 +67,7 @@ void Image::Paint(UiPainter& painter, const UiFrame& frame, Color tint) {
     r = {center.x - size.x / 2, center.y - size.y / 2, size.x, size.y};
   }
   float pixelScale = frame.canvasScale * std::min(std::fabs(frame.scale.x), std::fabs(frame.scale.y));
-  painter.DrawSprite(r, *s, c, type == Type::Sliced, pixelScale);
+  painter.DrawSprite(r, *s, c, imageType == Type::Sliced, pixelScale);
 }
 
 }  // namespace engine

@@ -15,9 +15,9 @@ class Image final : public Graphic {
  public:
   enum class Type { Simple, Sliced };
 
-  SpriteRef sprite;  // "atlas/name"; empty: a plain rectangle
-  Type type = Type::Simple;
-  bool preserveAspect = false;  // Simple only: fit the sprite inside the rectangle
+  SpriteRef sprite;               // "atlas/name"; empty: a plain rectangle
+  Type imageType = Type::Simple;  // not "type": scene files use that key for the component's name
+  bool preserveAspect = false;    // Simple only: fit the sprite inside the rectangle
 
   const char* TypeName() const override { return "Image"; }
   void Describe(FieldVisitor& v) override;

@@ -21,7 +21,7 @@ TEST_F(Paint, WidgetsDrawInTreeOrderWithTheirSpritesAndSizes) {
   GameObject& panel = MakeWidget(canvas.gameObject(), "Panel", {0, 0}, {600, 600});
   Image& bg = panel.AddComponent<Image>();
   bg.sprite = SpriteRef{"UI/Common/PanelBackground"};
-  bg.type = Image::Type::Sliced;
+  bg.imageType = Image::Type::Sliced;
   GameObject& title = MakeWidget(panel, "Title", {0, 200}, {500, 100});
   Text& text = title.AddComponent<Text>();
   text.text = "第一关 First Rescue";
