@@ -78,7 +78,7 @@ void Runtime::Frame(double realDeltaSeconds) {
   time_.unscaledTime += dt;
   time_.time += dt * time_.timeScale;
 
-  for (auto& s : systems_) s->BeginFrame();
+  ForEachSystem(&System::BeginFrame);
 
   fixedAccumulator_ += time_.deltaTime;
   int steps = 0;
@@ -91,22 +91,27 @@ void Runtime::Frame(double realDeltaSeconds) {
     time_.inFixedStep = true;
     time_.fixedTime += time_.fixedDeltaTime;
     RunUpdate(&Component::FixedUpdate);
-    for (auto& s : systems_) s->FixedStep();
+    ForEachSystem(&System::FixedStep);
     time_.inFixedStep = false;
   }
 
-  for (auto& s : systems_) s->PreUpdate();
+  ForEachSystem(&System::PreUpdate);
   RunStarts();
   RunUpdate(&Component::Update);
-  for (auto& s : systems_) s->Update();
+  ForEachSystem(&System::Update);
   RunRoutines(false);
   RunUpdate(&Component::LateUpdate);
-  for (auto& s : systems_) s->LateUpdate();
-  for (auto& s : systems_) s->Render();
+  ForEachSystem(&System::LateUpdate);
+  ForEachSystem(&System::Render);
   RunRoutines(true);
   RunDestroys();
-  for (auto& s : systems_) s->EndFrame();
+  ForEachSystem(&System::EndFrame);
   Compact();
+}
+
+void Runtime::ForEachSystem(void (System::*phase)()) {
+  // By index: a system may add another (created on first use) while a phase runs.
+  for (size_t i = 0; i < systems_.size(); ++i) (systems_[i].get()->*phase)();
 }
 
 void Runtime::Invoke(Component& c, void (Component::*fn)(), const char* what) {
@@ -418,7 +423,7 @@ void Runtime::DestroyNow(Object& object) {
       Invoke(*c, &Component::OnDisable, "OnDisable");
     }
     if (c->awoken_) Invoke(*c, &Component::OnDestroy, "OnDestroy");
-    for (auto& s : systems_) s->OnComponentDestroyed(*c);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnComponentDestroyed(*c);
     Unregister(*c);
     Freeing().erase(c);
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
@@ -448,7 +453,7 @@ void Runtime::FreeObject(GameObject& go) {
     GameObject* g = stack.back();
     stack.pop_back();
     for (auto& c : g->components_) {
-      for (auto& s : systems_) s->OnComponentDestroyed(*c);
+      for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnComponentDestroyed(*c);
       Unregister(*c);
       owners.insert(c.get());
     }
@@ -607,7 +612,7 @@ void Runtime::Shutdown() {
   shutDown_ = true;
   Broadcast(AllRoots(), [](Component& c) { c.OnApplicationQuit(); });
   quitting_ = true;
-  for (auto& s : systems_) s->OnQuit();
+  ForEachSystem(&System::OnQuit);
   while (!scenes_.empty()) UnloadScene(*scenes_.back());
   while (!staging_->roots_.empty()) DestroyNow(*staging_->roots_.back());
   std::vector<Ref<GameObject>> roots;

@@ -148,6 +148,7 @@ class Runtime {
   };
 
   void Invoke(Component& c, void (Component::*fn)(), const char* what);
+  void ForEachSystem(void (System::*phase)());
   void Register(Component& c);
   void Unregister(Component& c);
   void Wake(Component& c);

@@ -248,3 +248,28 @@ TEST_F(Lifecycle, QuitNotifiesThenDestroysEverything) {
   rt.Shutdown();
   EXPECT_EQ(log, (std::vector<std::string>{"quit", "destroy"}));
 }
+
+namespace {
+struct Late : System {
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+struct Spawner : System {
+  void Update() override {
+    // Enough additions to make the list move in memory while it is being walked.
+    if (!Runtime::Current().GetSystem<Late>()) {
+      for (int i = 0; i < 3; ++i) Runtime::Current().AddSystem<System>();
+      Runtime::Current().AddSystem<Late>();
+    }
+  }
+};
+}  // namespace
+
+TEST_F(Lifecycle, ASystemAddedDuringAPhaseIsSafeAndRunsInThatPhase) {
+  Runtime rt({});
+  rt.AddSystem<Spawner>();
+  rt.Frame();
+  rt.Frame();
+  ASSERT_NE(rt.GetSystem<Late>(), nullptr);
+  EXPECT_EQ(rt.GetSystem<Late>()->updates, 2);
+}
