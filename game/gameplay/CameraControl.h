@@ -1,0 +1,82 @@
+// CameraControl: switches the level's shots on the game's state events — the prepare shot while the
+// level waits, the start sequence when play begins, the win or lose shot at the end — and moves the
+// main camera between perspective and orthographic projection by interpolating the projection
+// matrix, so that the change of projection is a smooth move and not a jump.
+//
+// When the start sequence (its first entry's hold, then the projection transition over its second
+// entry's blend) has finished, onStartCameraChangeComplete is called once; blocks wait on it before
+// they can be dragged. The list is cleared when the controller is destroyed, so each level starts
+// with an empty list. Handlers added while the list is being called wait for the next call.
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"  // defines how Ref fields are described
+#include "engine/core/Ref.h"
+#include "engine/math/Matrix4x4.h"
+#include "game/framework/TimerCallback.h"
+
+namespace engine {
+class Camera;
+class CameraBrain;
+class VirtualCamera;
+class BlendListCamera;
+}  // namespace engine
+
+namespace Utility {
+class Timer;
+}
+
+class EventHandle;
+class IEvent;
+
+class CameraControl final : public engine::Component {
+ public:
+  using CallbackList = Utility::TimerCallback<>;
+
+  const char* TypeName() const override { return "CameraControl"; }
+
+  engine::Ref<engine::CameraBrain> brain;
+  engine::Ref<engine::VirtualCamera> cm_Prepare;
+  engine::Ref<engine::BlendListCamera> cm_Start;  // entry 0: held while play begins; entry 1: the playing shot
+  engine::Ref<engine::VirtualCamera> cm_Win;
+  engine::Ref<engine::VirtualCamera> cm_Lose;
+  float changeStartCameraDuration = 1.0f;
+  float changeWinCameraDuration = 1.0f;
+  float changeLoseCameraDuration = 0.0f;
+  float OrthographicSize = 22.0f;
+
+  // Add with onStartCameraChangeComplete.Add(handler); remove with the returned id.
+  static inline CallbackList onStartCameraChangeComplete;
+
+  void ChangeStartCamera(float blendTime);
+  void ChangeWinCamera(float blendTime);
+  void ChangeLoseCamera(float blendTime);
+
+  // Moves `camera` into the other projection mode over `duration` seconds (0: on the next frame),
+  // the orthographic side at `orthographicSize`, then calls `callback`.
+  void CameraProjectionTransition(engine::Camera& camera, float duration, float orthographicSize,
+                                  std::function<void()> callback = {});
+  // Row by row linear interpolation, t clamped to [0, 1].
+  static engine::Matrix4x4 MatrixLerp(const engine::Matrix4x4& from, const engine::Matrix4x4& to, float t);
+
+  // The transition running now, if any (tests and debugging).
+  bool IsTransitioning() const;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void Describe(engine::FieldVisitor& v) override;
+
+ private:
+  bool OnGamePlaying(const std::shared_ptr<IEvent>& evt);
+  bool OnGameWin(const std::shared_ptr<IEvent>& evt);
+  bool OnGameLose(const std::shared_ptr<IEvent>& evt);
+  // The camera the brain drives, else the main camera.
+  engine::Camera* MainCamera() const;
+  void ShowOnly(engine::Component* live);
+
+  std::shared_ptr<Utility::Timer> startHold_;
+  std::shared_ptr<Utility::Timer> transition_;
+};
