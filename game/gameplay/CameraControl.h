@@ -6,7 +6,7 @@
 // When the start sequence (its first entry's hold, then the projection transition over its second
 // entry's blend) has finished, onStartCameraChangeComplete is called once; blocks wait on it before
 // they can be dragged. The list is cleared when the controller is destroyed, so each level starts
-// with an empty list. Handlers added while the list is being called wait for the next call.
+// with an empty list.
 #pragma once
 #include <functional>
 #include <memory>
@@ -15,7 +15,7 @@
 #include "engine/core/GameObject.h"  // defines how Ref fields are described
 #include "engine/core/Ref.h"
 #include "engine/math/Matrix4x4.h"
-#include "game/framework/TimerCallback.h"
+#include "game/gameplay/StaticEvent.h"
 
 namespace engine {
 class Camera;
@@ -33,8 +33,6 @@ class IEvent;
 
 class CameraControl final : public engine::Component {
  public:
-  using CallbackList = Utility::TimerCallback<>;
-
   const char* TypeName() const override { return "CameraControl"; }
 
   engine::Ref<engine::CameraBrain> brain;
@@ -47,8 +45,10 @@ class CameraControl final : public engine::Component {
   float changeLoseCameraDuration = 0.0f;
   float OrthographicSize = 22.0f;
 
-  // Add with onStartCameraChangeComplete.Add(handler); remove with the returned id.
-  static inline CallbackList onStartCameraChangeComplete;
+  // Add with onStartCameraChangeComplete.Add(this, handler) (dropped with its owner) or Add(handler);
+  // remove with the returned id. The list is taken when the first entry's hold ends: handlers added
+  // during the projection transition that follows wait for the next level.
+  static inline StaticEvent onStartCameraChangeComplete;
 
   void ChangeStartCamera(float blendTime);
   void ChangeWinCamera(float blendTime);
