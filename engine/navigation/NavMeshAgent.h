@@ -1,10 +1,9 @@
 // NavMeshAgent: a character that walks the navigation mesh. The crowd moves it towards its
 // destination with local avoidance of other agents and writes its position (and, with
 // updateRotation, its facing, turning at angularSpeed) to the transform each frame. Moving the
-// transform from game code warps the agent there. A destination off the mesh or cut off leads the
-// agent to the nearest point it can reach; an agent whose ground is carved away under it steps to
-// the nearest valid point.
-// Disabling the component takes the agent off the mesh and forgets its path.
+// transform sideways from game code warps the agent there (height is the mesh's). A destination off the mesh or cut off
+// leads the agent to the nearest point it can reach; an agent whose ground is carved away under it steps to the nearest
+// valid point. Disabling the component takes the agent off the mesh and forgets its path.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"

@@ -18,6 +18,14 @@ namespace engine {
 namespace {
 
 constexpr float kMovedSquared = 1e-8f;  // a transform farther than this from where we put it was moved
+// Game code moving an agent's transform sideways by more than this warps the agent. Height is the
+// mesh's business: a body settling under gravity must not reset the agent's walk every frame.
+constexpr float kWarpedSquared = 1e-6f;
+
+bool MovedSideways(Vector3 now, Vector3 before) {
+  const float dx = now.x - before.x, dz = now.z - before.z;
+  return dx * dx + dz * dz > kWarpedSquared;
+}
 
 template <class T>
 void Prune(std::vector<Ref<T>>& list) {
@@ -210,7 +218,7 @@ void NavMeshWorld::Update() {
   for (auto& ref : agents_) {
     NavMeshAgent& a = *ref;
     const Vector3 at = a.transform().position();
-    const bool moved = (at - a.lastWritten_).sqrMagnitude() > kMovedSquared;
+    const bool moved = MovedSideways(at, a.lastWritten_);
     if (a.crowdIndex_ < 0 || a.crowdGeneration_ != meshGeneration_) {
       if (moved) {
         a.crowdIndex_ = -1;
