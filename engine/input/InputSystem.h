@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <deque>
+#include <functional>
 #include <unordered_set>
 #include <vector>
 
@@ -37,6 +38,12 @@ class InputSystem final : public System {
   bool anyKeyDown() const { return !keysDown_.empty(); }
   // A source says whether it is driven by a touch screen (touches drive mouse button 0 too).
   bool touchSupported = false;
+
+  // Set by the widget layer: whether a screen point (pointer id -1 for the mouse, else a finger id)
+  // is over a widget. Input consumers below the UI (presses on colliders, the touch tracker) skip
+  // presses that begin there, without depending on the UI module.
+  std::function<bool(Vector2 screenPoint, int pointerId)> pointerOverOverlay;
+  bool IsOverOverlay(Vector2 p, int pointerId) const { return pointerOverOverlay && pointerOverOverlay(p, pointerId); }
 
  private:
   static bool valid(int b) { return b >= 0 && b < 3; }

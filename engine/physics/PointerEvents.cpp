@@ -1,6 +1,8 @@
 #include "engine/physics/PointerEvents.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ComponentMessages.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -17,6 +19,9 @@ void PointerEvents::PreUpdate() {
   }
   if (Input::GetMouseButtonDown(0)) {
     pressed_.reset();
+    // A press that begins on a widget belongs to the widget, not to the scene behind it.
+    Runtime& rt = Runtime::Current();
+    if (auto* input = rt.GetSystem<InputSystem>(); input && input->IsOverOverlay(Input::mousePosition(), -1)) return;
     Camera* camera = Camera::main();
     if (!camera) return;
     Ray ray = camera->ScreenPointToRay(Input::mousePosition());

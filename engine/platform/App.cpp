@@ -15,6 +15,7 @@
 #include "engine/platform/InputScript.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 
@@ -100,7 +101,15 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     rt.SetFixedFrameStep(1.0 / 60.0);
   }
   Renderer& renderer = Renderer::Get();
-  if (window && window->hasGL() && !renderer.UseOpenGL(&error)) Say("OpenGL renderer unavailable: " + error);
+  bool gl = window && window->hasGL() && renderer.UseOpenGL(&error);
+  if (window && window->hasGL() && !gl) Say("OpenGL renderer unavailable: " + error);
+  // The widget layer after the renderer, so that it draws over the 3D view.
+  UiSystem& ui = UiSystem::Get();
+  if (gl && !ui.InitGraphics(window->sdlWindow(), window->glContext(), &error)) Say("GUI unavailable: " + error);
+  if (window)
+    window->AddEventHook([](const SDL_Event& e) {
+      if (auto* u = UiSystem::TryGet()) u->OnSdlEvent(e);
+    });
   if (wantPictures) {
     std::filesystem::create_directories(options.screenshotsDir, ec);
     if (ec) {
@@ -160,6 +169,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
   if (!rt.quitRequested()) rt.RequestQuit(0);
   int code = rt.exitCode();
   rt.Shutdown();
+  ui.ShutdownGraphics();  // while the GL context still lives
   if (script.failed()) {
     Say(script.failure());
     code = 3;

@@ -40,6 +40,7 @@ InputScript::InputScript() {
   // Every line logged from now on, so expect-log can look back.
   logHook_ = Debug::AddHook([this](const std::string& m, const std::string&, LogType) { logLines_.push_back(m); });
   RegisterBuiltins();
+  RegisterPointerCommands();
 }
 
 InputScript::~InputScript() { Debug::RemoveHook(logHook_); }
@@ -189,7 +190,7 @@ void InputScript::BeginFrame() {
       return;
     }
     // A command that waits consumes the frame; others run together.
-    if (c.name == "frames" || c.name == "wait") return;
+    if (r.endsFrame || c.name == "frames" || c.name == "wait") return;
   }
 }
 

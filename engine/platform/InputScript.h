@@ -1,5 +1,7 @@
 // Input scripts drive the game as a player would, one command a line, '#' for comments:
 //   frames N | wait SECONDS | key NAME | pause | resume | quit | expect-log TEXT | dump
+//   press X Y | move X Y | release | press-world X Y Z | move-world X Y Z [SECONDS] | click NAME
+// (screen pixels with the origin bottom-left; world points are seen through the main camera)
 // plus commands registered by other modules and the game (RegisterCommand), e.g. expect-state.
 // A script is checked completely before the first frame (unknown commands and bad arguments are
 // configuration errors, exit 2); a failed expectation ends the run with exit code 3.
@@ -24,7 +26,10 @@ struct ScriptCommand {
 struct CommandResult {
   enum class Kind { Done, Again, Fail } kind = Kind::Done;
   std::string message;
+  bool endsFrame = false;  // the next command waits for the next frame
   static CommandResult Done() { return {}; }
+  // Done, and nothing more this frame (a press must be seen before the pointer moves on).
+  static CommandResult DoneForThisFrame() { return {Kind::Done, {}, true}; }
   // Call the handler again next frame (the command waits for something).
   static CommandResult Again() { return {Kind::Again, {}}; }
   static CommandResult Fail(std::string m) { return {Kind::Fail, std::move(m)}; }
@@ -58,6 +63,7 @@ class InputScript final : public System {
     Validator validator;
   };
   void RegisterBuiltins();
+  void RegisterPointerCommands();
   std::map<std::string, Entry> handlers_;
   std::vector<ScriptCommand> commands_;
   size_t next_ = 0;
@@ -70,6 +76,9 @@ class InputScript final : public System {
   int logHook_ = 0;
   int waitFrames_ = 0;
   double waitUntil_ = -1;
+  // move-world over time: where the glide started and when.
+  float glideFromX_ = 0, glideFromY_ = 0;
+  double glideStart_ = 0;
 };
 
 }  // namespace engine

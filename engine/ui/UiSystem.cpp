@@ -1,5 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/input/InputSystem.h"
+
 #include <SDL.h>
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -43,9 +45,18 @@ void Guarded(Fn&& fn) {
 
 }  // namespace
 
-UiSystem::UiSystem() : gui_(std::make_unique<ImmediateGui>()) {}
+UiSystem::UiSystem() : gui_(std::make_unique<ImmediateGui>()) {
+  if (Runtime* rt = Runtime::TryCurrent()) {
+    InputSystem* input = rt->GetSystem<InputSystem>();
+    if (!input) input = &rt->AddSystem<InputSystem>();
+    input->pointerOverOverlay = [this](Vector2 p, int) { return IsScreenPointOverUi(p); };
+  }
+}
 
-UiSystem::~UiSystem() = default;
+UiSystem::~UiSystem() {
+  if (Runtime* rt = Runtime::TryCurrent())
+    if (InputSystem* input = rt->GetSystem<InputSystem>()) input->pointerOverOverlay = nullptr;
+}
 
 UiSystem& UiSystem::Get() {
   Runtime& rt = Runtime::Current();

@@ -1,0 +1,100 @@
+// Pointer commands of input scripts reach colliders and widgets as a player's hand would.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/platform/InputScript.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+using namespace engine;
+
+namespace {
+
+struct Presses : Component {
+  int downs = 0, ups = 0;
+  void OnMouseDown() override { ++downs; }
+  void OnMouseUp() override { ++ups; }
+};
+
+class PointerScript : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Debug::SetConsoleEcho(false);
+    rt = std::make_unique<Runtime>(RuntimeConfig{});
+    script = &rt->AddSystem<InputScript>();
+    rt->AddSystem<InputSystem>();
+    GameObject& cam = GameObject::Create("Main Camera");
+    cam.set_tag("MainCamera");
+    cam.AddComponent<Camera>();
+    cam.transform().set_position({0, 10, -10});
+    cam.transform().LookAt({0, 0, 0});
+  }
+  std::string Play(const std::string& text) {
+    std::string error;
+    if (!script->LoadText(text, "t", error)) return error;
+    for (int i = 0; i < 600 && !script->finished() && !script->failed(); ++i) rt->Frame();
+    return script->failed() ? script->failure() : std::string();
+  }
+  std::unique_ptr<Runtime> rt;
+  InputScript* script = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PointerScript, PressWorldAndReleaseReachTheColliderUnderThePointer) {
+  GameObject& box = GameObject::Create("Box");
+  box.AddComponent<BoxCollider>();
+  auto& p = box.AddComponent<Presses>();
+  EXPECT_EQ(Play("press-world 0 0.5 0\nmove-world 5 0 5 0.5\nrelease\nframes 2\n"), "");
+  EXPECT_EQ(p.downs, 1);
+  EXPECT_EQ(p.ups, 1) << "the release goes to the pressed object wherever the pointer is";
+}
+
+TEST_F(PointerScript, ClickPressesAndReleasesOverTheNamedWidget) {
+  GameObject& canvas = GameObject::Create("Canvas");
+  canvas.AddComponent<Canvas>();
+  canvas.AddComponent<EventSystem>();
+  GameObject& button = GameObject::Create("StartButton");
+  button.transform().SetParent(&canvas.transform());
+  auto& rect = button.AddComponent<RectTransform>();
+  rect.SetFixed({0.5f, 0.5f}, {0, 0}, {300, 120});
+  button.AddComponent<Image>();
+  auto& b = button.AddComponent<Button>();
+  int clicks = 0;
+  b.onClick.AddListener([&] { ++clicks; });
+  EXPECT_EQ(Play("frames 1\nclick StartButton\nframes 2\n"), "");
+  EXPECT_EQ(clicks, 1);
+  EXPECT_NE(Play("click NoSuchButton\n").find("no active object named 'NoSuchButton'"), std::string::npos);
+}
+
+TEST_F(PointerScript, BadPointerArgumentsAreRefusedBeforeTheRun) {
+  for (const char* bad : {"press 1\n", "press-world 1 2 x\n", "move-world 1 2 3 -1\n", "release now\n", "click\n"}) {
+    std::string error;
+    EXPECT_FALSE(script->LoadText(bad, "t", error)) << bad;
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST_F(PointerScript, APressThatBeginsOnAWidgetDoesNotReachTheColliderBehindIt) {
+  GameObject& box = GameObject::Create("Box");
+  box.AddComponent<BoxCollider>();
+  auto& p = box.AddComponent<Presses>();
+  GameObject& canvas = GameObject::Create("Canvas");
+  canvas.AddComponent<Canvas>();
+  canvas.AddComponent<EventSystem>();
+  GameObject& panel = GameObject::Create("Panel");
+  panel.transform().SetParent(&canvas.transform());
+  panel.AddComponent<RectTransform>().SetStretch();
+  panel.AddComponent<Image>();
+  EXPECT_EQ(Play("frames 1\npress-world 0 0.5 0\nrelease\nframes 2\n"), "");
+  EXPECT_EQ(p.downs, 0);
+}
