@@ -51,11 +51,15 @@ class CameraControl final : public engine::Component {
   static inline StaticEvent onStartCameraChangeComplete;
 
   void ChangeStartCamera(float blendTime);
+  // The end shots also stop a start sequence still running, so that it can neither switch the
+  // projection after the level has ended nor release the blocks then.
   void ChangeWinCamera(float blendTime);
   void ChangeLoseCamera(float blendTime);
 
   // Moves `camera` into the other projection mode over `duration` seconds (0: on the next frame),
-  // the orthographic side at `orthographicSize`, then calls `callback`.
+  // the orthographic side at `orthographicSize`, then calls `callback`. A transition still running
+  // is taken over: the new one starts from the matrix shown now and heads for the mode opposite to
+  // the one the old one was heading for; the old one's callback is dropped.
   void CameraProjectionTransition(engine::Camera& camera, float duration, float orthographicSize,
                                   std::function<void()> callback = {});
   // Row by row linear interpolation, t clamped to [0, 1].
@@ -70,13 +74,17 @@ class CameraControl final : public engine::Component {
   void Describe(engine::FieldVisitor& v) override;
 
  private:
-  bool OnGamePlaying(const std::shared_ptr<IEvent>& evt);
-  bool OnGameWin(const std::shared_ptr<IEvent>& evt);
-  bool OnGameLose(const std::shared_ptr<IEvent>& evt);
+  bool OnGamePlaying(IEvent& evt);
+  bool OnGameWin(IEvent& evt);
+  bool OnGameLose(IEvent& evt);
   // The camera the brain drives, else the main camera.
   engine::Camera* MainCamera() const;
+  // Enables `live` and disables the other three shots.
   void ShowOnly(engine::Component* live);
+  void StopStartSequence();
 
   std::shared_ptr<Utility::Timer> startHold_;
   std::shared_ptr<Utility::Timer> transition_;
+  engine::Ref<engine::Camera> transitionCamera_;
+  bool transitionToOrthographic_ = false;
 };
