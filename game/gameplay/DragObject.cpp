@@ -1,0 +1,140 @@
+#include "game/gameplay/DragObject.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Vector.h"
+#include "engine/navigation/NavMeshObstacle.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Outline.h"
+#include "game/framework/EEventType.h"
+#include "game/framework/EventHandle.h"
+#include "game/framework/EventManager.h"
+#include "game/framework/TestReset.h"
+#include "game/gameplay/CameraControl.h"
+#include "game/gameplay/Finger.h"
+#include "game/gameplay/GameHandler.h"
+#include "game/gameplay/GridRenderer.h"
+
+namespace {
+const bool kResetRegistered = [] {
+  Tov::TestReset::Register(&DragObject::ResetForTests);
+  return true;
+}();
+}  // namespace
+
+void DragObject::ResetForTests() {
+  OnDown.Clear();
+  OnUp.Clear();
+  Finger::target.reset();
+}
+
+void DragObject::Describe(engine::FieldVisitor& v) {
+  Component::Describe(v);
+  v("width", width);
+  v("height", height);
+}
+
+void DragObject::Start() {
+  (void)kResetRegistered;
+  body = gameObject().GetComponent<engine::Rigidbody>();
+  obstacle = gameObject().GetComponent<engine::NavMeshObstacle>();
+  outline = gameObject().GetComponent<engine::Outline>();
+  gridRenderer = GameHandler::GridRenderer;
+  if (Finger* finger = GameHandler::Finger.get()) maxPosY = finger->height;
+  minPosY = transform().position().y;
+  if (body) {
+    body->set_constraints(kConstraintsFrozen);
+    body->set_mass(kMassResting);
+  }
+  EventManager::Instance().AddListener(EEventType::Game_Win, EventHandle::Bind(this, &DragObject::OnGameOver),
+                                       gameObject());
+  EventManager::Instance().AddListener(EEventType::Game_Lose, EventHandle::Bind(this, &DragObject::OnGameOver),
+                                       gameObject());
+  set_enabled(false);
+  // Owned by this block: dropped with it, never called after it is gone.
+  CameraControl::onStartCameraChangeComplete.Add(this, [this] { set_enabled(true); });
+}
+
+void DragObject::Update() {
+  engine::Transform& t = transform();
+  const engine::Vector3 p = t.position();
+  const float step = kLiftSpeed * engine::Time::deltaTime();
+  if (isSelect) {
+    if (GridRenderer* g = gridRenderer.get()) {
+      g->DrawTiles(p, width, height, Tile::Type::Green, g->transform().position() + engine::Vector3{0.0f, 0.01f, 0.0f},
+                   engine::Camera::main());
+    }
+    if (p.y != maxPosY) t.set_position(engine::Vector3::MoveTowards(p, {p.x, maxPosY, p.z}, step));
+    return;
+  }
+  if (p.y == minPosY) return;
+  engine::Vector3 rest{p.x, minPosY, p.z};
+  if (GridRenderer* g = gridRenderer.get(); g && g->grid) rest = g->grid->GetSnapPosition(rest, width, height);
+  t.set_position(engine::Vector3::MoveTowards(p, rest, step));
+}
+
+void DragObject::SetTilesUnderFootprint(bool show) {
+  GridRenderer* g = gridRenderer.get();
+  if (!g || !g->grid) return;
+  g->grid->TriggerGridObjectsChanged(transform().position(), width, height, [show](Tile& tile) {
+    if (tile.defalutType == Tile::Type::Red) tile.SetType(show ? Tile::Type::Red : Tile::Type::None);
+  });
+}
+
+void DragObject::OnMouseDown() {
+  // Presses arrive whether the component is enabled or not: before the start camera move and
+  // after the level is over the block stays where it is.
+  if (!enabled()) return;
+  if (obstacle) obstacle->set_carving(false);
+  if (landing_.running()) StopRoutine(landing_);
+  landing_ = {};
+  if (outline) outline->outlineColor = engine::Color::black();
+  Finger::target = this;
+  isSelect = true;
+  if (body) {
+    body->set_constraints(kConstraintsHeld);
+    body->set_mass(kMassHeld);
+  }
+  SetTilesUnderFootprint(true);
+  OnDown.Invoke();
+}
+
+void DragObject::OnMouseUp() {
+  if (!enabled() || Finger::target.get() != this) return;
+  landing_ = StartRoutine(WaitForMouseUp());
+  if (outline) outline->outlineColor = engine::Color::white();
+  SetTilesUnderFootprint(false);
+}
+
+engine::Routine DragObject::WaitForMouseUp() {
+  co_await engine::Until{[this] { return CheckIsInside(); }};
+  isSelect = false;
+  if (body) {
+    body->set_constraints(kConstraintsFrozen);
+    body->set_mass(kMassResting);
+  }
+  if (obstacle) obstacle->set_carving(true);
+  OnUp.Invoke();
+}
+
+bool DragObject::CheckIsInside() const {
+  GridRenderer* g = gridRenderer.get();
+  if (!g || !g->grid) return true;
+  bool inside = true;
+  g->grid->TriggerGridObjectsChanged(transform().position(), width, height, [&inside](Tile& tile) {
+    if (tile.defalutType == Tile::Type::None) inside = false;
+  });
+  return inside;
+}
+
+bool DragObject::OnGameOver(IEvent&) {
+  set_enabled(false);
+  if (body) body->set_constraints(kConstraintsFrozen);
+  return true;
+}
+
+BR_REGISTER_COMPONENT(DragObject);

@@ -1,0 +1,157 @@
+// Grid<T>: one object per square cell of a rectangle on the floor, with the coordinate arithmetic
+// between world positions and cells. Cells are [x, z]: x along world x, z along world z; the y of a
+// world position is ignored where cells are concerned. Positions outside the grid are never an
+// error: lookups give none, writes and walks skip them.
+//
+// Snapping works from the world origin, not from the grid's corner: the snapped footprints fall on
+// the cells only when the grid is centred on the origin (see GridRenderer).
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/math/Vector.h"
+
+template <class T>
+class Grid {
+ public:
+  using Cell = std::shared_ptr<T>;
+  using Create = std::function<Cell(Grid& grid, int x, int z)>;
+
+  // OnGridObjectChanged: raised with (x, z) for a cell whose object changed or that a footprint
+  // walk touched. Handlers are added and removed by id.
+  class ChangedEvent {
+   public:
+    using Handler = std::function<void(int x, int z)>;
+    std::uint64_t Add(Handler h) {
+      handlers_.emplace_back(next_, std::move(h));
+      return next_++;
+    }
+    bool Remove(std::uint64_t id) {
+      return std::erase_if(handlers_, [id](const auto& e) { return e.first == id; }) > 0;
+    }
+    bool empty() const { return handlers_.empty(); }
+    void Invoke(int x, int z) {
+      const auto snapshot = handlers_;
+      for (const auto& e : snapshot) e.second(x, z);
+    }
+
+   private:
+    std::vector<std::pair<std::uint64_t, Handler>> handlers_;
+    std::uint64_t next_ = 1;
+  };
+  ChangedEvent OnGridObjectChanged;
+
+  Grid(int width, int height, float cellSize, engine::Vector3 originPosition)
+      : width_(width < 0 ? 0 : width),
+        height_(height < 0 ? 0 : height),
+        cellSize_(cellSize),
+        origin_(originPosition),
+        cells_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {}
+  // Fills every cell with `create`, x outer loop from 0, z inner loop from 0.
+  Grid(int width, int height, float cellSize, engine::Vector3 originPosition, const Create& create)
+      : Grid(width, height, cellSize, originPosition) {
+    for (int x = 0; x < width_; ++x)
+      for (int z = 0; z < height_; ++z) cells_[Index(x, z)] = create(*this, x, z);
+  }
+
+  int GetWidth() const { return width_; }
+  int GetHeight() const { return height_; }
+  float GetCellSize() const { return cellSize_; }
+  engine::Vector3 originPosition() const { return origin_; }
+
+  // The cell's corner.
+  engine::Vector3 GetWorldPosition(int x, int z) const {
+    return origin_ + engine::Vector3{x * cellSize_, 0.0f, z * cellSize_};
+  }
+  engine::Vector3 GetCenterWorldPosition(int x, int z) const {
+    return GetWorldPosition(x, z) + engine::Vector3{cellSize_ * 0.5f, 0.0f, cellSize_ * 0.5f};
+  }
+  // Indices outside the grid are returned as they are.
+  void GetXY(engine::Vector3 world, int& x, int& z) const {
+    x = static_cast<int>(std::floor((world.x - origin_.x) / cellSize_));
+    z = static_cast<int>(std::floor((world.z - origin_.z) / cellSize_));
+  }
+  bool Contains(int x, int z) const { return x >= 0 && z >= 0 && x < width_ && z < height_; }
+
+  void SetGridObject(int x, int z, Cell value) {
+    if (!Contains(x, z)) return;
+    cells_[Index(x, z)] = std::move(value);
+    TriggerGridObjectChanged(x, z);
+  }
+  void SetGridObject(engine::Vector3 world, Cell value) {
+    int x, z;
+    GetXY(world, x, z);
+    SetGridObject(x, z, std::move(value));
+  }
+  // None (null) outside the grid.
+  Cell GetGridObject(int x, int z) const { return Contains(x, z) ? cells_[Index(x, z)] : nullptr; }
+  Cell GetGridObject(engine::Vector3 world) const {
+    int x, z;
+    GetXY(world, x, z);
+    return GetGridObject(x, z);
+  }
+
+  // No range check: listeners get whatever cell they are told about.
+  void TriggerGridObjectChanged(int x, int z) {
+    if (!OnGridObjectChanged.empty()) OnGridObjectChanged.Invoke(x, z);
+  }
+  // Every cell from the smaller to the larger corner (x outer, z inner) that holds an object:
+  // `callback` with the object, then the change event. Cells outside the grid are skipped.
+  void TriggerGridObjectsChanged(engine::Vector3 pos1, engine::Vector3 pos2, const std::function<void(T&)>& callback) {
+    int x1, z1, x2, z2;
+    GetXY(pos1, x1, z1);
+    GetXY(pos2, x2, z2);
+    for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x) {
+      for (int z = std::min(z1, z2); z <= std::max(z1, z2); ++z) {
+        Cell cell = GetGridObject(x, z);
+        if (!cell) continue;
+        if (callback) callback(*cell);
+        TriggerGridObjectChanged(x, z);
+      }
+    }
+  }
+
+  // The centre a block of xCount × zCount cells snaps to: an odd count along an axis centres on a
+  // cell centre, an even one on a cell edge (with the grid at the origin), the one nearest to the
+  // input. y is returned unchanged.
+  engine::Vector3 GetSnapPosition(engine::Vector3 world, int xCount, int zCount) const {
+    return {SnapAxis(world.x, width_, xCount), world.y, SnapAxis(world.z, height_, zCount)};
+  }
+
+  // The footprint walk: the xCount × zCount cells of a block snapped at `world`.
+  void TriggerGridObjectsChanged(engine::Vector3 world, int xCount, int zCount,
+                                 const std::function<void(T&)>& callback) {
+    const engine::Vector3 c = GetSnapPosition(world, xCount, zCount);
+    const float hx = cellSize_ * static_cast<float>(xCount - 1) * 0.5f;
+    const float hz = cellSize_ * static_cast<float>(zCount - 1) * 0.5f;
+    TriggerGridObjectsChanged(engine::Vector3{c.x - hx, world.y, c.z - hz},
+                              engine::Vector3{c.x + hx, world.y, c.z + hz}, callback);
+  }
+
+  // Every cell's object, x outer from 0, z inner from 0 (none for a cell never filled).
+  auto begin() const { return cells_.begin(); }
+  auto end() const { return cells_.end(); }
+
+ private:
+  std::size_t Index(int x, int z) const {
+    return static_cast<std::size_t>(x) * static_cast<std::size_t>(height_) + static_cast<std::size_t>(z);
+  }
+  float SnapAxis(float v, int cells, int count) const {
+    // Halfway goes to the even integer (the default rounding mode), as the usual engine rounds.
+    const float k = std::nearbyint(v / cellSize_);
+    float s = k * cellSize_;
+    if (((cells - count) % 2) != 0) s = s > v ? s - cellSize_ * 0.5f : s + cellSize_ * 0.5f;
+    return s;
+  }
+
+  int width_;
+  int height_;
+  float cellSize_;
+  engine::Vector3 origin_;
+  std::vector<Cell> cells_;  // gridArray, [x, z] at x * height + z
+};

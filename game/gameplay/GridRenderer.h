@@ -1,0 +1,58 @@
+// GridRenderer: the level's placement grid. It keeps the level's tiles, builds the grid from them
+// when enabled (centred on its own position) and draws every tile each frame with
+// Graphics::DrawMesh. The white (placing field) material's alpha is 0 except while a block is
+// held; blocks draw their green highlight through DrawTiles.
+//
+// Snapping works from the world origin, so a level puts its grid renderer at the origin.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vector.h"
+#include "game/gameplay/Grid.h"
+#include "game/gameplay/Tile.h"
+
+namespace engine {
+class Camera;
+class Material;
+class Mesh;
+}  // namespace engine
+
+class GridRenderer : public engine::Component {
+ public:
+  // Every tile is drawn at 0.9 of a cell, leaving a tenth of a cell between neighbours.
+  static constexpr float kTileScale = 0.9f;
+
+  std::shared_ptr<engine::Mesh> mesh;  // a quad in its own x–y plane, laid flat when drawn
+  std::shared_ptr<engine::Material> mat_White;
+  std::shared_ptr<engine::Material> mat_Red;
+  std::shared_ptr<engine::Material> mat_Green;
+  // Private copies made when enabled, used for all drawing; not saved.
+  std::shared_ptr<engine::Material> mat_InstanceWhite;
+  std::shared_ptr<engine::Material> mat_InstanceRed;
+  std::shared_ptr<engine::Material> mat_InstanceGreen;
+  int width = 10;
+  int height = 10;
+  float cellSize = 1.0f;
+  std::shared_ptr<Grid<Tile>> grid;  // built when enabled, dropped when disabled
+  std::vector<std::shared_ptr<Tile>> tiles;
+
+  // Rebuilds `grid` from `tiles`: tiles beyond width/height are removed, cells without a saved
+  // tile get a new tile of type None (appended to `tiles`).
+  void Init();
+  void DrawTile(Tile::Type type, engine::Vector3 position, engine::Camera* camera) const;
+  void DrawAll(engine::Camera* camera) const;
+  // Draws `type` over the footprint of a width × height block at `position`, shifted by `offset`.
+  void DrawTiles(engine::Vector3 position, int w, int h, Tile::Type type, engine::Vector3 offset,
+                 engine::Camera* camera) const;
+  void SetWhiteMatAlpha(float alpha);
+
+  // The tile at (x, y) as saved (none when the grid has no such cell).
+  std::shared_ptr<Tile> TileAt(int x, int y) const { return grid ? grid->GetGridObject(x, y) : nullptr; }
+
+  void Describe(engine::FieldVisitor& v) override;
+  void OnEnable() override;
+  void Update() override;
+  void OnDisable() override;
+};
