@@ -2,6 +2,8 @@
 // agent's path partial; lifting it out makes them complete again.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/Find.h"
@@ -14,7 +16,10 @@
 #include "engine/navigation/NavMeshPath.h"
 #include "engine/platform/DemoDraggable.h"
 #include "engine/platform/InputScript.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiSystem.h"
 
 using namespace engine;
 
@@ -76,4 +81,41 @@ TEST_F(EngineDemo, AgentsWalkThroughTheGapToTheTarget) {
   ASSERT_EQ(Play("wait 12\n"), "");
   for (NavMeshAgent* a : FindObjectsOfType<NavMeshAgent>())
     EXPECT_GT(a->transform().position().z, 4.0f) << a->gameObject().name();
+}
+
+// Drawn offscreen: the lit shapes, the outline and the title end up on the picture. Set
+// BR_DEMO_SHOTS=DIR to keep the pictures.
+TEST(EngineDemoPicture, RendersOffscreenWithTheBoxHeldInTheGap) {
+  Debug::SetConsoleEcho(false);
+  std::unique_ptr<Window> window;
+  RuntimeConfig cfg;
+  cfg.assetsDir = DefaultAssetsDir();
+  Runtime rt(cfg);
+  std::string error;
+  window = Window::Open({.headless = true, .wantGL = true, .width = 540, .height = 960}, &error);
+  if (!window || !window->hasGL()) GTEST_SKIP() << "no OpenGL here: " << error;
+  InputScript& script = rt.AddSystem<InputScript>();
+  rt.AddSystem<InputSystem>();
+  ASSERT_TRUE(Renderer::Get().UseOpenGL(&error)) << error;
+  ASSERT_TRUE(UiSystem::Get().InitGraphics(window->sdlWindow(), window->glContext(), &error)) << error;
+  ASSERT_TRUE(SceneManager::LoadScene("EngineDemo"));
+  ASSERT_TRUE(script.LoadText("frames 10\npress-world 6 1 -4\nmove-world 0 0 0 0.4\nframes 5\n", "demo", error));
+  for (int i = 0; i < 200 && !script.finished(); ++i) rt.Frame();
+  const char* keep = std::getenv("BR_DEMO_SHOTS");
+  std::string dir = keep ? keep : ::testing::TempDir();
+  std::string file = dir + "/engine_demo.png";
+  ASSERT_TRUE(Renderer::Get().SaveScreenshot(file));
+  std::vector<uint8_t> pixels = Renderer::Get().ReadPixels(0, 0, 540, 960);
+  ASSERT_EQ(pixels.size(), 540u * 960u * 4u);
+  // The box's orange and the outline's white are both on screen.
+  int orange = 0, white = 0;
+  for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+    int r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
+    if (r > 170 && g > 70 && g < 160 && b < 80) ++orange;
+    if (r > 240 && g > 240 && b > 240) ++white;
+  }
+  EXPECT_GT(orange, 500);
+  EXPECT_GT(white, 50);
+  UiSystem::Get().ShutdownGraphics();
+  if (!keep) std::remove(file.c_str());
 }
