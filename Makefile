@@ -19,8 +19,11 @@ build: configure
 play: build
 	@scripts/play $(BUILD_DIR)/blockrescue $(FRAMES)
 
+# Leak checking is off under the sanitizers: Mesa's drivers keep allocations past exit that
+# cannot be told from ours (their modules are unloaded before the report).
 test: build
-	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 asan-test:
 	@$(MAKE) --no-print-directory test PRESET=asan
