@@ -1,0 +1,50 @@
+#include "game/gameplay/GameHandler.h"
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "game/framework/GameController.h"
+#include "game/framework/Timer.h"
+
+namespace {
+
+constexpr float kOutcomeDelaySeconds = 1.0f;
+
+// The state change a Win or Lose has asked for and that has not happened yet. A level ends one
+// way only: while it is pending, a second request (an enemy reaching a protagonist in the second
+// after the win was found, or two protagonists caught together) asks for nothing more.
+std::shared_ptr<Utility::Timer>& PendingOutcome() {
+  static std::shared_ptr<Utility::Timer> pending;
+  return pending;
+}
+
+void EndLevel(EGameState state) {
+  // TODO(finger): GameHandler::Finger->set_enabled(false) once Finger.h is in.
+  if (const auto& h = GameHandler::Finger.raw_handle(); h && h->object)
+    if (auto* finger = dynamic_cast<engine::Component*>(h->object)) finger->set_enabled(false);
+  std::shared_ptr<Utility::Timer>& pending = PendingOutcome();
+  if (pending && !pending->IsDone()) return;
+  pending = Utility::Timer::Start(kOutcomeDelaySeconds, [state] {
+    PendingOutcome().reset();
+    GameController::Instance().ChangeState(state);
+  });
+}
+
+}  // namespace
+
+std::vector<engine::Ref<Protagonist>>& GameHandler::Protagonists() {
+  static std::vector<engine::Ref<Protagonist>> protagonists;
+  return protagonists;
+}
+
+void GameHandler::Win() { EndLevel(EGameState::GameWin); }
+
+void GameHandler::Lose() { EndLevel(EGameState::GameLose); }
+
+void GameHandler::ResetForTests() {
+  Finger.reset();
+  GridRenderer.reset();
+  Destination.reset();
+  Protagonists().clear();
+  PendingOutcome().reset();
+}

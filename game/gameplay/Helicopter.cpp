@@ -1,0 +1,70 @@
+#include "game/gameplay/Helicopter.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/TweenShortcuts.h"
+#include "game/framework/Debugger.h"
+#include "game/framework/EventManager.h"
+#include "game/gameplay/Destination.h"
+#include "game/gameplay/GameHandler.h"
+#include "game/gameplay/Protagonist.h"
+
+BR_REGISTER_COMPONENT(Helicopter);
+
+void Helicopter::Describe(engine::FieldVisitor& v) {
+  Component::Describe(v);
+  v("originOffset", originOffset);
+  v("targetOffset", targetOffset);
+  v("endOffset", endOffset);
+  v("protagonistMoveOffset", protagonistMoveOffset);
+}
+
+void Helicopter::Awake() { animator = gameObject().GetComponentInChildren<engine::Animator>(true); }
+
+void Helicopter::Start() {
+  EventManager::Instance().AddListener(EEventType::Game_Win, EventHandle::Bind(this, &Helicopter::OnGameWin),
+                                       gameObject());
+}
+
+bool Helicopter::OnGameWin(IEvent&) {
+  DoAnim();
+  return true;
+}
+
+void Helicopter::DoAnim() {
+  if (!GameHandler::Destination) {
+    // A level without a destination has nowhere to fly to; better no rescue than a crash.
+    Tov::Debugger::LogWarning("[Tovka] Helicopter.DoAnim: no destination registered");
+    return;
+  }
+  const engine::Vector3 d = GameHandler::Destination->transform().position();
+  engine::Transform& self = transform();
+  self.set_position(d + originOffset);
+
+  engine::Ref<engine::Animator> anim = animator;
+  engine::Sequence s = engine::Sequence::Create();
+  s.SetEase(engine::Ease::Linear).SetLink(gameObject());
+  s.Append(engine::DOMove(self, d + targetOffset, kArriveSeconds));
+  s.AppendCallback([anim] {
+    if (anim) anim->SetTrigger("LadderDown");
+  });
+  s.AppendInterval(kLiftSeconds);
+  const engine::Vector3 lift = d + targetOffset + protagonistMoveOffset;
+  for (const engine::Ref<Protagonist>& p : GameHandler::Protagonists()) {
+    if (!p.alive()) continue;
+    engine::Transform& t = p->transform();
+    // Joined items start with the interval: all protagonists rise and shrink together.
+    s.Join(engine::DOMove(t, lift, kLiftSeconds));
+    s.Join(engine::DOScale(t, 0.0f, kLiftSeconds));
+  }
+  s.AppendCallback([anim] {
+    if (anim) anim->SetTrigger("LadderUp");
+  });
+  s.Append(engine::DOMove(self, d + endOffset, kLeaveSeconds));
+  s.Join(engine::DORotate(self, engine::Vector3(20, 0, 0), kTiltSeconds));
+}

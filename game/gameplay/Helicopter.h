@@ -1,0 +1,44 @@
+// Helicopter: the rescue flight that plays when the level is won. It appears at the destination +
+// originOffset, flies to the hover point (destination + targetOffset) in 2 s, lowers its ladder,
+// pulls every protagonist up to the hover point + protagonistMoveOffset while they shrink away
+// (seconds 2 to 4), raises the ladder and flies off to destination + endOffset (seconds 4 to 8),
+// tilting its nose to (20, 0, 0) over the first half second of that leg. Until the win it stays
+// where the level put it.
+//
+// Needs an Animator (controller "Helicopter", triggers "LadderDown" and "LadderUp") on the object
+// or a child.
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+class Animator;
+}
+class IEvent;
+
+class Helicopter : public engine::Component {
+ public:
+  // Timeline of the rescue, seconds.
+  static constexpr float kArriveSeconds = 2.0f;
+  static constexpr float kLiftSeconds = 2.0f;
+  static constexpr float kLeaveSeconds = 4.0f;
+  static constexpr float kTiltSeconds = 0.5f;
+
+  // World-space offsets from the destination.
+  engine::Vector3 originOffset{20, 10, 0};
+  engine::Vector3 targetOffset{0, 10, 0};
+  engine::Vector3 endOffset{-30, 10, 30};
+  engine::Vector3 protagonistMoveOffset{0, 1, 0};
+  engine::Ref<engine::Animator> animator;
+
+  // Places the helicopter and starts the rescue sequence.
+  void DoAnim();
+
+  void Describe(engine::FieldVisitor& v) override;
+  void Awake() override;
+  void Start() override;
+
+ private:
+  bool OnGameWin(IEvent& e);
+};

@@ -1,0 +1,77 @@
+#include "game/gameplay/Protagonist.h"
+
+#include <algorithm>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "game/framework/EventManager.h"
+#include "game/framework/GameController.h"
+#include "game/gameplay/Destination.h"
+#include "game/gameplay/Enemy.h"
+#include "game/gameplay/GameHandler.h"
+
+BR_REGISTER_COMPONENT(Protagonist);
+
+void Protagonist::Awake() {
+  agent = gameObject().GetComponent<engine::NavMeshAgent>();
+  animator = gameObject().GetComponentInChildren<engine::Animator>(true);
+}
+
+void Protagonist::Start() {
+  GameHandler::Protagonists().push_back(this);
+  // Stands still until play begins.
+  set_enabled(false);
+  EventManager& events = EventManager::Instance();
+  events.AddListener(EEventType::Game_Playing, EventHandle::Bind(this, &Protagonist::OnGamePlay), gameObject());
+  events.AddListener(EEventType::Game_Win, EventHandle::Bind(this, &Protagonist::OnGameWin), gameObject());
+}
+
+void Protagonist::Update() {
+  const engine::Ref<::Destination>& destination = GameHandler::Destination;
+  if (!destination) return;
+  const engine::Vector3 here = transform().position();
+  const engine::Vector3 goal = destination->transform().position();
+  const bool far = engine::Vector3::Distance(here, goal) > kArriveDistance;
+  // Set anew every frame: the agent does not replan for an unchanged destination.
+  if (agent) agent->SetDestination(far ? goal : here);
+  if (animator) {
+    animator->SetBool("Move", far);
+    animator->SetBool("Wait", !far);
+  }
+}
+
+void Protagonist::OnTriggerEnter(engine::Collider& other) {
+  if (!other.gameObject().GetComponent<Enemy>()) return;
+  // Dies even after the level is over; only the outcome is not asked for again.
+  if (animator) animator->SetTrigger("Death");
+  Disable();
+  if (!GameController::Instance().IsGameOver()) GameHandler::Lose();
+}
+
+bool Protagonist::OnGamePlay(IEvent&) {
+  set_enabled(true);
+  return true;
+}
+
+bool Protagonist::OnGameWin(IEvent&) {
+  if (animator) animator->SetTrigger("Win");
+  Disable();
+  return true;
+}
+
+void Protagonist::Disable() {
+  if (auto* capsule = gameObject().GetComponent<engine::CapsuleCollider>()) capsule->set_enabled(false);
+  set_enabled(false);
+  if (agent) agent->set_enabled(false);
+}
+
+void Protagonist::OnDestroy() {
+  auto& list = GameHandler::Protagonists();
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [this](const engine::Ref<Protagonist>& p) { return !p || p.get() == this; }),
+             list.end());
+}
