@@ -14,8 +14,11 @@
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/navigation/TiledNavMesh.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "tests/navigation/GapLevel.h"
 
 using namespace engine;
@@ -95,6 +98,7 @@ struct Shuttle : Component {
   }
 };
 
+// state.range(0): dynamic rigid bodies settling on the floor beside the agents.
 void BM_FrameWith50Agents(benchmark::State& state) {
   Debug::SetConsoleEcho(false);
   std::optional<Runtime> rt;
@@ -115,11 +119,17 @@ void BM_FrameWith50Agents(benchmark::State& state) {
     s.a = {x, 0, z};
     s.b = {-x, 0, -z};
   }
+  for (int i = 0; i < state.range(0); ++i) {
+    GameObject& go = GameObject::Create("Body");
+    go.transform().set_position({-18.0f + 1.8f * static_cast<float>(i), 4.0f, 18.0f});
+    go.AddComponent<BoxCollider>();
+    go.AddComponent<Rigidbody>();
+  }
   for (int i = 0; i < 120; ++i) rt->Frame();  // baked, everyone under way
   for (auto _ : state) rt->Frame();
   rt.reset();
   Debug::SetConsoleEcho(true);
 }
-BENCHMARK(BM_FrameWith50Agents)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWith50Agents)->Arg(0)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

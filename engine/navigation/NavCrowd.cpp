@@ -28,6 +28,13 @@ NavCrowd::NavCrowd(TiledNavMesh& mesh, int maxAgents) : mesh_(mesh), crowd_(dtAl
     return;
   }
   *crowd_->getEditableFilter(0) = mesh.filter();
+  // Detour's default avoidance samples 7 directions over 5 refinement levels; 5 directions over 2
+  // levels steer as well around a few dozen agents at less than half the cost.
+  dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
+  avoidance.adaptiveDivs = 5;
+  avoidance.adaptiveRings = 2;
+  avoidance.adaptiveDepth = 2;
+  crowd_->setObstacleAvoidanceParams(0, &avoidance);
   slots_.resize(static_cast<size_t>(maxAgents));
 }
 
