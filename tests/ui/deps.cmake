@@ -1,1 +1,1 @@
-set(deps engine::ui engine::platform)
+set(deps engine::platform)
