@@ -1,0 +1,32 @@
+#include "game/ui/UIGamePrepare.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Fields.h"
+#include "engine/ui/Button.h"
+#include "game/framework/EventHandle.h"
+#include "game/framework/EventManager.h"
+#include "game/framework/GameController.h"
+
+BR_REGISTER_COMPONENT(UIGamePrepare);
+
+void UIGamePrepare::Describe(engine::FieldVisitor& v) {
+  UIBasePanel::Describe(v);
+  v("m_startBtn", m_startBtn);
+  v("m_shopBtn", m_shopBtn);
+}
+
+void UIGamePrepare::Start() {
+  EventManager& events = EventManager::Instance();
+  events.AddListener(EEventType::Game_Prepare, EventHandle::Bind(this, &UIGamePrepare::Show), gameObject());
+  events.AddListener(EEventType::Game_Playing, EventHandle::Bind(this, &UIGamePrepare::Hide), gameObject());
+  events.AddListener(EEventType::Game_Win, EventHandle::Bind(this, &UIGamePrepare::Hide), gameObject());
+  events.AddListener(EEventType::Game_Lose, EventHandle::Bind(this, &UIGamePrepare::Hide), gameObject());
+
+  Connect(
+      m_startBtn, [] { GameController::Instance().ChangeState(EGameState::GamePlaying); }, true);
+  // Locked while the shop is open; closing it raises Game_Prepare, which shows (and unlocks) this panel.
+  Connect(
+      m_shopBtn, [this] { OpenShop(); }, true);
+}
+
+void UIGamePrepare::OpenShop() { GameController::Instance().ChangeState(EGameState::Shop); }
