@@ -2,11 +2,17 @@
 
 #include <memory>
 
-#include "engine/core/Component.h"
 #include "game/framework/GameController.h"
+#include "game/framework/TestReset.h"
 #include "game/framework/Timer.h"
+#include "game/gameplay/Finger.h"
 
 namespace {
+
+const bool kResetRegistered = [] {
+  Tov::TestReset::Register(&GameHandler::ResetForTests);
+  return true;
+}();
 
 constexpr float kOutcomeDelaySeconds = 1.0f;
 
@@ -19,9 +25,7 @@ std::shared_ptr<Utility::Timer>& PendingOutcome() {
 }
 
 void EndLevel(EGameState state) {
-  // TODO(finger): GameHandler::Finger->set_enabled(false) once Finger.h is in.
-  if (const auto& h = GameHandler::Finger.raw_handle(); h && h->object)
-    if (auto* finger = dynamic_cast<engine::Component*>(h->object)) finger->set_enabled(false);
+  if (GameHandler::Finger) GameHandler::Finger->set_enabled(false);
   std::shared_ptr<Utility::Timer>& pending = PendingOutcome();
   if (pending && !pending->IsDone()) return;
   pending = Utility::Timer::Start(kOutcomeDelaySeconds, [state] {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/core/ComponentRegistry.h"
@@ -11,6 +12,14 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "game/framework/TestReset.h"
+
+namespace {
+const bool kResetRegistered = [] {
+  Tov::TestReset::Register(&Cheat::ResetForTests);
+  return true;
+}();
+}  // namespace
 
 CheatAction::CheatAction(void (*fn)()) {
   if (!fn) return;

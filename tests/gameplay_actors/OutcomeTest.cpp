@@ -1,0 +1,61 @@
+// GameHandler.Win and Lose: the finger goes off at once, the state follows one second later, and
+// a level ends one way only.
+#include <gtest/gtest.h>
+
+#include "tests/gameplay_actors/ActorsFixture.h"
+
+using namespace actors_test;
+
+namespace {
+
+using OutcomeTest = ActorsTest;
+
+TEST_F(OutcomeTest, WinAndLoseDisableTheFingerAtOnceAndChangeTheStateOneSecondLater) {
+  struct Case {
+    void (*end)();
+    EGameState state;
+    EEventType event;
+  };
+  for (const Case& c : {Case{&GameHandler::Win, EGameState::GameWin, EEventType::Game_Win},
+                        Case{&GameHandler::Lose, EGameState::GameLose, EEventType::Game_Lose}}) {
+    TearDown();
+    SetUp();
+    Finger& finger = MakeFinger();
+    Frames(1);
+    ASSERT_EQ(GameHandler::Finger.get(), &finger);
+    ChangeState(EGameState::GamePlaying);
+    int* events = CountEvents(c.event);
+    c.end();
+    EXPECT_FALSE(finger.enabled());
+    RunSeconds(0.95f);
+    EXPECT_EQ(State(), EGameState::GamePlaying);
+    RunSeconds(0.1f);
+    EXPECT_EQ(State(), c.state);
+    EXPECT_EQ(*events, 1);
+    RunSeconds(2);
+    EXPECT_EQ(*events, 1);
+  }
+}
+
+TEST_F(OutcomeTest, TheFirstOutcomeAskedForIsTheOnlyOne) {
+  MakeFinger();
+  Frames(1);
+  ChangeState(EGameState::GamePlaying);
+  int* won = CountEvents(EEventType::Game_Win);
+  int* lost = CountEvents(EEventType::Game_Lose);
+  GameHandler::Win();
+  RunSeconds(0.5f);
+  GameHandler::Lose();  // an enemy arrives in the second after the win was found
+  GameHandler::Win();
+  RunSeconds(2);
+  EXPECT_EQ(State(), EGameState::GameWin);
+  EXPECT_EQ(*won, 1);
+  EXPECT_EQ(*lost, 0);
+  // Once the state has changed, the next level may end again.
+  ChangeState(EGameState::GamePlaying);
+  GameHandler::Lose();
+  RunSeconds(1.1f);
+  EXPECT_EQ(State(), EGameState::GameLose);
+}
+
+}  // namespace
