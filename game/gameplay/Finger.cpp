@@ -28,12 +28,14 @@ void Finger::Start() {
 }
 
 void Finger::Update() {
+  if (engine::Input::GetMouseButtonDown(0)) offsetTaken_ = false;
   if (engine::Input::GetMouseButtonDown(0) && target) {
     if (GridRenderer* g = GameHandler::GridRenderer.get()) g->SetWhiteMatAlpha(kFieldAlphaHeld);
   }
   if (engine::Input::GetMouseButtonUp(0) && target) {
     target.reset();
     offset = engine::Vector3::zero();
+    offsetTaken_ = false;
     if (GridRenderer* g = GameHandler::GridRenderer.get()) g->SetWhiteMatAlpha(0.0f);
   }
   if (!engine::Input::GetMouseButton(0)) return;
@@ -44,7 +46,10 @@ void Finger::Update() {
   DragObject* block = target.get();
   if (!block) return;
   const engine::Vector3 b = block->transform().position();
-  if (offset.sqrMagnitude() < 1e-10f) offset = {b.x - hit.point.x, 0.0f, b.z - hit.point.z};
+  if (!offsetTaken_) {
+    offset = {b.x - hit.point.x, 0.0f, b.z - hit.point.z};
+    offsetTaken_ = true;
+  }
   const engine::Vector3 d = hit.point + offset - b;
   if (engine::Rigidbody* body = block->body.get()) body->set_velocity(d.normalized() * moveSpeed);
 }

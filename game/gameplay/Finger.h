@@ -26,4 +26,10 @@ class Finger : public engine::Component {
   void OnEnable() override;
   void Start() override;
   void Update() override;
+
+ private:
+  // The grab offset is taken once per drag. A zero offset (a block grabbed dead centre) is a real
+  // offset, not "not yet taken": re-taking it on later frames would bake the block's lag behind a
+  // moving pointer into the rest of the drag.
+  bool offsetTaken_ = false;
 };

@@ -1,0 +1,277 @@
+// The placement grid: snapping from the world origin, footprint walks, the renderer's tiles and
+// drawing, and the quad mesh helpers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "game/framework/TestReset.h"
+#include "game/gameplay/GameHandler.h"
+#include "game/gameplay/Grid.h"
+#include "game/gameplay/GridRenderer.h"
+#include "game/gameplay/MeshUtils.h"
+#include "game/gameplay/Tile.h"
+
+using engine::Vector3;
+
+namespace {
+
+Grid<Tile> MakeGrid(int w, int h, float cell = 1.0f, Vector3 origin = {}) {
+  if (origin == Vector3{}) origin = Vector3{-cell * w * 0.5f, 0, -cell * h * 0.5f};
+  return Grid<Tile>(w, h, cell, origin, [](Grid<Tile>&, int x, int z) {
+    return std::make_shared<Tile>(std::weak_ptr<Grid<Tile>>{}, x, z);
+  });
+}
+
+struct SnapCase {
+  int width;
+  int count;
+  float in;
+  float want;
+};
+
+TEST(GridSnap, OddFootprintsCentreOnCellsEvenOnEdgesNearestToTheInput) {
+  const SnapCase cases[] = {
+      {10, 1, 0.3f, 0.5f}, {10, 1, -0.2f, -0.5f}, {10, 1, 1.0f, 1.5f},   {10, 1, 1.5f, 1.5f},
+      {10, 2, 0.3f, 0.0f}, {9, 1, 0.3f, 0.0f},    {10, 3, 0.3f, 0.5f},   {10, 2, 2.5f, 2.0f},  // halfway: even
+      {10, 2, 3.5f, 4.0f}, {10, 2, -2.5f, -2.0f}, {10, 1, -1.0f, -0.5f}, {9, 2, 0.2f, 0.5f},
+  };
+  for (const SnapCase& c : cases) {
+    Grid<Tile> g = MakeGrid(c.width, c.width);
+    Vector3 s = g.GetSnapPosition({c.in, 7.0f, c.in}, c.count, c.count);
+    EXPECT_FLOAT_EQ(s.x, c.want) << "width " << c.width << " count " << c.count << " at " << c.in;
+    EXPECT_FLOAT_EQ(s.z, c.want) << "z axis, width " << c.width << " count " << c.count << " at " << c.in;
+    EXPECT_FLOAT_EQ(s.y, 7.0f);
+  }
+  // The axes snap independently with their own counts and cell numbers.
+  Grid<Tile> g(10, 9, 1.0f, {-5, 0, -4.5f});
+  Vector3 s = g.GetSnapPosition({0.3f, 0, 0.3f}, 1, 1);
+  EXPECT_FLOAT_EQ(s.x, 0.5f);
+  EXPECT_FLOAT_EQ(s.z, 0.0f);
+  // Cells of two units: snapping works in cells, not units.
+  Grid<Tile> big(10, 10, 2.0f, {-10, 0, -10});
+  EXPECT_FLOAT_EQ(big.GetSnapPosition({0.3f, 0, 0}, 1, 1).x, 1.0f);
+}
+
+std::vector<std::pair<int, int>> Walk(Grid<Tile>& g, Vector3 at, int w, int h) {
+  std::vector<std::pair<int, int>> cells;
+  g.TriggerGridObjectsChanged(at, w, h, [&](Tile& t) { cells.emplace_back(t.x, t.y); });
+  return cells;
+}
+
+TEST(GridWalk, FootprintsAddressExactlyTheirCellsAndSkipThoseOutside) {
+  Grid<Tile> g = MakeGrid(10, 10);
+  using V = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(Walk(g, {0.3f, 0, 0.3f}, 2, 2), (V{{4, 4}, {4, 5}, {5, 4}, {5, 5}}));
+  EXPECT_EQ(Walk(g, {0.3f, 0, 0.3f}, 1, 1), (V{{5, 5}}));
+  EXPECT_EQ(Walk(g, {-2.2f, 0, 1.6f}, 3, 1), (V{{1, 6}, {2, 6}, {3, 6}}));
+  EXPECT_EQ(Walk(g, {0.1f, 0, 0.1f}, 2, 1), (V{{4, 5}, {5, 5}}));
+  // A 3×1 block whose footprint reaches one column past the east edge: two columns inside.
+  EXPECT_EQ(Walk(g, {4.6f, 0, 0.5f}, 3, 1), (V{{8, 5}, {9, 5}}));
+  EXPECT_TRUE(Walk(g, {30, 0, 30}, 2, 2).empty());
+
+  // Each visited cell is announced after its callback.
+  std::vector<std::pair<int, int>> events;
+  g.OnGridObjectChanged.Add([&](int x, int z) { events.emplace_back(x, z); });
+  Walk(g, {0.3f, 0, 0.3f}, 2, 1);
+  EXPECT_EQ(events, (V{{4, 5}, {5, 5}}));
+}
+
+TEST(GridCells, OutsideIsNeverAnError) {
+  Grid<Tile> g = MakeGrid(4, 3);
+  int x = 0, z = 0;
+  g.GetXY({-2.5f, 0, -1.6f}, x, z);
+  EXPECT_EQ(x, -1);  // floor, towards minus infinity
+  EXPECT_EQ(z, -1);
+  g.GetXY({1.99f, 0, 1.49f}, x, z);
+  EXPECT_EQ(x, 3);
+  EXPECT_EQ(z, 2);
+  EXPECT_EQ(g.GetGridObject(4, 0), nullptr);
+  EXPECT_EQ(g.GetGridObject(0, -1), nullptr);
+  EXPECT_EQ(g.GetGridObject(Vector3{9, 0, 0}), nullptr);
+  ASSERT_NE(g.GetGridObject(Vector3{-2, 0, -1.5f}), nullptr);
+  EXPECT_EQ(g.GetGridObject(Vector3{-2, 0, -1.5f})->x, 0);
+
+  int raised = 0;
+  g.OnGridObjectChanged.Add([&](int, int) { ++raised; });
+  g.SetGridObject(7, 7, std::make_shared<Tile>());
+  EXPECT_EQ(raised, 0);
+  auto t = std::make_shared<Tile>(std::weak_ptr<Grid<Tile>>{}, 1, 2);
+  g.SetGridObject(Vector3{-0.5f, 0, 1.2f}, t);
+  EXPECT_EQ(g.GetGridObject(1, 2), t);
+  EXPECT_EQ(raised, 1);
+  EXPECT_FLOAT_EQ(g.GetCenterWorldPosition(0, 0).x, -1.5f);
+  EXPECT_FLOAT_EQ(g.GetCenterWorldPosition(0, 0).z, -1.0f);
+
+  // Enumeration: x outer, z inner.
+  std::vector<std::pair<int, int>> order;
+  for (const auto& c : MakeGrid(2, 2))
+    if (c) order.emplace_back(c->x, c->y);
+  EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
+}
+
+class GridRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Tov::TestReset::All();
+    GameHandler::ResetForTests();
+  }
+  void TearDown() override { GameHandler::ResetForTests(); }
+
+  static std::shared_ptr<Tile> Saved(int x, int y, Tile::Type def, Tile::Type now) {
+    auto t = std::make_shared<Tile>();
+    t->x = x;
+    t->y = y;
+    t->defalutType = def;
+    t->type = now;
+    return t;
+  }
+  GridRenderer& Make(Vector3 at, int w, int h, std::vector<std::shared_ptr<Tile>> tiles) {
+    engine::GameObject& go = engine::GameObject::Create("Grid");
+    go.transform().set_position(at);
+    go.SetActive(false);
+    auto& r = go.AddComponent<GridRenderer>();
+    r.width = w;
+    r.height = h;
+    r.tiles = std::move(tiles);
+    r.mesh = std::make_shared<engine::Mesh>(*engine::Mesh::Primitive(engine::PrimitiveType::Quad));
+    for (auto* m : {&r.mat_White, &r.mat_Red, &r.mat_Green}) *m = std::make_shared<engine::Material>();
+    r.mat_White->color = {1, 1, 1, 0.8f};
+    go.SetActive(true);
+    return r;
+  }
+
+  engine::Runtime rt{engine::RuntimeConfig{}};
+};
+
+TEST_F(GridRendererTest, InitKeepsSavedTilesDropsThoseBeyondTheGridAndFillsTheRest) {
+  auto kept = Saved(1, 2, Tile::Type::Red, Tile::Type::None);
+  GridRenderer& r = Make(
+      {}, 10, 10,
+      {Saved(12, 0, Tile::Type::White, Tile::Type::White), kept, Saved(3, 10, Tile::Type::White, Tile::Type::White)});
+  ASSERT_TRUE(r.grid);
+  EXPECT_EQ(GameHandler::GridRenderer.get(), &r);
+  EXPECT_EQ(r.tiles.size(), 100u);
+  for (const auto& t : r.tiles) EXPECT_TRUE(t->x < 10 && t->y < 10);
+  EXPECT_EQ(r.grid->GetGridObject(1, 2), kept);  // the saved tile itself, its types as saved
+  EXPECT_EQ(kept->type, Tile::Type::None);
+  EXPECT_EQ(r.grid->GetGridObject(5, 5)->defalutType, Tile::Type::None);
+  EXPECT_EQ(kept->ToString(), "0");
+
+  // The tiles belong to the stored grid: a type change is announced there.
+  std::vector<std::pair<int, int>> changed;
+  r.grid->OnGridObjectChanged.Add([&](int x, int z) { changed.emplace_back(x, z); });
+  kept->SetType(Tile::Type::Red);
+  kept->SetDefalutType(Tile::Type::White);
+  kept->ResetType();
+  EXPECT_EQ(kept->type, Tile::Type::White);
+  EXPECT_EQ(kept->ToString(), "2");
+  EXPECT_EQ(changed, (std::vector<std::pair<int, int>>{{1, 2}, {1, 2}}));
+}
+
+TEST_F(GridRendererTest, TheGridIsCentredOnTheRenderer) {
+  GridRenderer& r = Make({3, 1, -2}, 6, 4, {});
+  EXPECT_FLOAT_EQ(r.grid->originPosition().x, 0.0f);
+  EXPECT_FLOAT_EQ(r.grid->originPosition().y, 1.0f);
+  EXPECT_FLOAT_EQ(r.grid->originPosition().z, -4.0f);
+  // Disabling drops the grid and the private materials; enabling builds them again.
+  r.set_enabled(false);
+  EXPECT_FALSE(r.grid);
+  EXPECT_FALSE(r.mat_InstanceWhite);
+  r.set_enabled(true);
+  EXPECT_TRUE(r.grid);
+  EXPECT_EQ(r.tiles.size(), 24u);  // the tiles made the first time are kept, not doubled
+}
+
+TEST_F(GridRendererTest, DrawsEveryVisibleTileOnceAndNoneNothing) {
+  GridRenderer& r =
+      Make({}, 4, 4,
+           {Saved(0, 0, Tile::Type::White, Tile::Type::White), Saved(1, 0, Tile::Type::Red, Tile::Type::Red),
+            Saved(2, 0, Tile::Type::Red, Tile::Type::None)});
+  engine::Renderer& renderer = engine::Renderer::Get();
+  const size_t before = renderer.queuedMeshCount();
+  r.DrawTile(Tile::Type::None, {}, nullptr);
+  EXPECT_EQ(renderer.queuedMeshCount(), before);
+  r.DrawAll(nullptr);
+  EXPECT_EQ(renderer.queuedMeshCount(), before + 2);
+  r.DrawTiles({0.2f, 0, 0.2f}, 2, 2, Tile::Type::Green, {0, 0.01f, 0}, nullptr);
+  EXPECT_EQ(renderer.queuedMeshCount(), before + 6);
+  // The renderer draws every frame on its own; nothing is left over from the last frame.
+  rt.Frame();
+  EXPECT_EQ(renderer.queuedMeshCount(), 0u);
+
+  // Without a grid nothing is drawn.
+  r.set_enabled(false);
+  r.DrawAll(nullptr);
+  r.DrawTiles({}, 1, 1, Tile::Type::Green, {}, nullptr);
+  EXPECT_EQ(renderer.queuedMeshCount(), 0u);
+}
+
+TEST_F(GridRendererTest, WhiteAlphaChangesTheCopyOnly) {
+  GridRenderer& r = Make({}, 2, 2, {});
+  r.SetWhiteMatAlpha(0.5f);
+  EXPECT_FLOAT_EQ(r.mat_InstanceWhite->color.a, 0.5f);
+  EXPECT_FLOAT_EQ(r.mat_InstanceWhite->color.r, 1.0f);
+  EXPECT_FLOAT_EQ(r.mat_White->color.a, 0.8f);
+  EXPECT_NE(r.mat_InstanceRed, r.mat_Red);
+}
+
+void ExpectNear(Vector3 a, Vector3 b) {
+  EXPECT_NEAR(a.x, b.x, 1e-5f);
+  EXPECT_NEAR(a.y, b.y, 1e-5f);
+  EXPECT_NEAR(a.z, b.z, 1e-5f);
+}
+
+TEST(MeshUtilsTest, RotationTableRoundsToWholeDegreesInRange) {
+  const std::pair<float, float> cases[] = {{0, 0},     {90.4f, 90}, {-90, 270}, {720.6f, 1},
+                                           {-0.5f, 0}, {1.5f, 2},   {359.6f, 0}};
+  for (auto [in, deg] : cases) {
+    engine::Quaternion q = MeshUtils::GetQuaternionEuler(in);
+    ExpectNear(q * Vector3{1, 0, 0}, engine::Quaternion::Euler(0, 0, deg) * Vector3{1, 0, 0});
+  }
+}
+
+TEST(MeshUtilsTest, QuadsAreAppendedWithTheirCornersUvsAndTriangles) {
+  auto mesh = MeshUtils::CreateMesh({1, 2, 0}, 0, {2, 4, 0}, {0, 0}, {1, 1});
+  ASSERT_EQ(mesh->vertexCount(), 4);
+  ExpectNear(mesh->vertices()[0], {0, 4, 0});
+  ExpectNear(mesh->vertices()[1], {0, 0, 0});
+  ExpectNear(mesh->vertices()[2], {2, 0, 0});
+  ExpectNear(mesh->vertices()[3], {2, 4, 0});
+  EXPECT_EQ(mesh->uv()[0], (engine::Vector2{0, 1}));
+  EXPECT_EQ(mesh->uv()[2], (engine::Vector2{1, 0}));
+  EXPECT_EQ(mesh->triangles(), (std::vector<uint32_t>{0, 3, 1, 1, 3, 2}));
+
+  // A square quad is built from four turns of its half diagonal: the same corners.
+  MeshUtils::AddToMesh(mesh, {0, 0, 0}, 0, {2, 2, 0}, {0.5f, 0.5f}, {1, 1});
+  ASSERT_EQ(mesh->vertexCount(), 8);
+  ExpectNear(mesh->vertices()[4], {-1, 1, 0});
+  ExpectNear(mesh->vertices()[5], {-1, -1, 0});
+  ExpectNear(mesh->vertices()[6], {1, -1, 0});
+  ExpectNear(mesh->vertices()[7], {1, 1, 0});
+  EXPECT_EQ(mesh->uv()[5], (engine::Vector2{0.5f, 0.5f}));
+  EXPECT_EQ(std::vector<uint32_t>(mesh->triangles().begin() + 6, mesh->triangles().end()),
+            (std::vector<uint32_t>{4, 7, 5, 5, 7, 6}));
+
+  // Turned by 90 degrees about z.
+  auto turned = MeshUtils::CreateMesh({}, 90, {2, 4, 0}, {0, 0}, {1, 1});
+  ExpectNear(turned->vertices()[3], engine::Quaternion::Euler(0, 0, 90) * Vector3{1, 2, 0});
+
+  std::vector<Vector3> v;
+  std::vector<engine::Vector2> uv;
+  std::vector<int> tri;
+  MeshUtils::CreateEmptyMeshArrays(3, v, uv, tri);
+  EXPECT_EQ(v.size(), 12u);
+  EXPECT_EQ(uv.size(), 12u);
+  EXPECT_EQ(tri.size(), 18u);
+  EXPECT_EQ(MeshUtils::CreateEmptyMesh()->vertexCount(), 0);
+}
+
+}  // namespace
