@@ -4,6 +4,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
 #include "game/framework/Debugger.h"
+#include "game/level/GameLevelManager.h"
 
 BR_REGISTER_COMPONENT(SetupGame);
 
@@ -15,10 +16,10 @@ void SetupGame::Awake() {
   }
   engine::Runtime::Current().DontDestroyOnLoad(*m_gameObj);
   engine::Application::set_targetFrameRate(kTargetFrameRate);
-  // TODO(start-up): the rest of the start-up goes here, in this order —
+  // TODO(start-up): analytics and advertising go here, before the level, in this order —
   //   AnalyticsSDKManager::Instance().SetAccount("", "", "Tovka", "None");
   //   AnalyticsSDKManager::Instance().GameStart();
   //   Advertising::Instance().Init();
   //   PindleInterface::Init();
-  //   GameLevelManager::Instance().LoadCurrentLevel();
+  GameLevelManager::Instance().LoadCurrentLevel();
 }

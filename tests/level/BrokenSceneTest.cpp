@@ -1,0 +1,119 @@
+// Scene files that do not load, over a small assets folder of the test's own: a broken file is
+// refused before anything is unloaded, and a file that breaks while the change already runs ends
+// the change without its finish callback instead of holding the game behind the loading screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "game/framework/Debugger.h"
+#include "game/framework/TestReset.h"
+#include "game/level/SceneChangeController.h"
+#include "tests/level/LevelFixture.h"
+
+namespace level_test {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+constexpr const char* kBroken = "objects:\n  - name: Oops\n    components:\n      - type: NoSuchThing\n";
+
+class BrokenScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "br_level_assets_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    fs::create_directories(dir / "assets/scenes");
+    fs::create_directories(dir / "data");
+    fs::copy_file(fs::path(BR_ASSETS_DIR) / "scenes/GameLoading.yaml", dir / "assets/scenes/GameLoading.yaml");
+    Write("GameUI", "objects:\n  - name: Screens\n");
+    Write("Start", "objects:\n  - name: Keep\n");
+    Write("Broken", kBroken);
+    Tov::TestReset::All();
+    engine::Debug::SetConsoleEcho(false);
+    hook = engine::Debug::AddHook(
+        [this](const std::string& m, const std::string&, engine::LogType) { lines.push_back(Unstamped(m)); });
+    engine::RuntimeConfig cfg;
+    cfg.dataDir = (dir / "data").string();
+    cfg.assetsDir = (dir / "assets").string();
+    rt = std::make_unique<engine::Runtime>(cfg);
+    Tov::Debugger::SetSwitches(true, true);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Start"));
+  }
+  void TearDown() override {
+    rt.reset();
+    Tov::TestReset::All();
+    engine::Debug::RemoveHook(hook);
+    fs::remove_all(dir);
+  }
+  void Write(const std::string& scene, const std::string& text) {
+    std::ofstream(dir / "assets/scenes" / (scene + ".yaml")) << text;
+  }
+  bool Has(const std::string& prefix) const {
+    for (auto& l : lines)
+      if (l.rfind(prefix, 0) == 0) return true;
+    return false;
+  }
+  bool RunUntilSettled() {
+    for (int i = 0; i < 300 && SceneChangeController::Instance().IsChanging(); ++i) rt->Frame();
+    return !SceneChangeController::Instance().IsChanging();
+  }
+
+  fs::path dir;
+  std::unique_ptr<engine::Runtime> rt;
+  std::vector<std::string> lines;
+  int hook = 0;
+};
+
+TEST_F(BrokenScene, IsRefusedBeforeAnythingIsUnloadedAndLeavesNothingBehind) {
+  engine::Ref<engine::GameObject> keep(engine::GameObject::Find("Keep"));
+  SceneChangeController& change = SceneChangeController::Instance();
+  change.m_finish = [] { FAIL() << "a refused change finished"; };
+  EXPECT_FALSE(change.StartChange({"Broken", "GameUI"}));
+  EXPECT_TRUE(Has("[tam]切换场景失败,当前场景保持不变:"));
+  bool named = false;
+  for (auto& l : lines) named = named || l.find("unknown component 'NoSuchThing'") != std::string::npos;
+  EXPECT_TRUE(named);
+  EXPECT_EQ(rt->stagingScene().rootCount(), 0);
+  for (int i = 0; i < 10; ++i) rt->Frame();
+  EXPECT_TRUE(keep.alive());
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Start");
+  EXPECT_EQ(engine::SceneManager::sceneCount(), 1);
+  EXPECT_FALSE(Has("[tam]开始切换场景"));
+
+  // A later change does not run the refused request's callback.
+  ASSERT_TRUE(change.StartChange({"GameUI"}));
+  ASSERT_TRUE(RunUntilSettled());
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "GameUI");
+}
+
+TEST_F(BrokenScene, ThatBreaksDuringTheChangeEndsItWithoutTheFinishCallback) {
+  Write("Later", "objects:\n  - name: Fine\n");
+  SceneChangeController& change = SceneChangeController::Instance();
+  int finished = 0;
+  change.m_finish = [&] { ++finished; };
+  ASSERT_TRUE(change.StartChange({"Later", "GameUI"}));
+  Write("Later", kBroken);
+  ASSERT_TRUE(RunUntilSettled());
+  EXPECT_TRUE(Has("[tam]场景Later加载失败:"));
+  EXPECT_TRUE(Has("[tam]切换场景没有完成,不调用结束回调"));
+  EXPECT_TRUE(Has("[tam]切换场景完成"));
+  EXPECT_EQ(finished, 0);
+  ASSERT_EQ(engine::SceneManager::sceneCount(), 1);  // the loading scene went away too
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "GameUI");
+
+  ASSERT_TRUE(change.StartChange({"Start", "GameUI"}));
+  ASSERT_TRUE(RunUntilSettled());
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Start");
+}
+
+}  // namespace
+}  // namespace level_test

@@ -1,0 +1,50 @@
+// The start-up script, played by the fixture and by the game executable as a tester runs it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/level/LevelFixture.h"
+
+namespace level_test {
+namespace {
+
+const std::string kScript = std::string(BR_TEST_DATA_DIR) + "/../scripts/boot_to_prepare.txt";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(LevelGame, TheStartUpScriptReachesPrepareInTheFixture) {
+  std::string script = ReadFile(kScript);
+  ASSERT_NE(script.find("expect-state GamePrepare"), std::string::npos);
+  ASSERT_TRUE(Boot());
+  EXPECT_EQ(Play(script), "");
+  EXPECT_EQ(ActiveScene(), "Level_01");
+}
+
+TEST(StartupExecutable, TheStartUpScriptReachesPrepareInTheGame) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "br_level_exe_XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  std::string cmd = std::string("BLOCKRESCUE_ASSETS_DIR=") + BR_ASSETS_DIR + " " + BR_GAME_EXE +
+                    " --headless --data-dir " + pattern + " --script " + kScript + " 2>&1";
+  std::string output;
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::array<char, 4096> buf{};
+  while (size_t n = fread(buf.data(), 1, buf.size(), p)) output.append(buf.data(), n);
+  int status = pclose(p);
+  std::filesystem::remove_all(pattern);
+  ASSERT_TRUE(WIFEXITED(status)) << output;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+  EXPECT_NE(output.find("[Tovka] GameController.GamePrepare()  游戏准备"), std::string::npos) << output;
+}
+
+}  // namespace
+}  // namespace level_test
