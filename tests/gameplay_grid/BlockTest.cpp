@@ -21,6 +21,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Outline.h"
 #include "game/framework/EEventType.h"
+#include "game/framework/EventHandle.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/GameEvent.h"
 #include "game/framework/TestReset.h"
@@ -29,6 +30,7 @@
 #include "game/gameplay/Finger.h"
 #include "game/gameplay/GameHandler.h"
 #include "game/gameplay/GridRenderer.h"
+#include "game/ui/Cheat.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -303,6 +305,17 @@ TEST_F(BlockTest, TheFingerRegistersAndClearsTheFieldBeforePlay) {
   ASSERT_EQ(Play("press-world 1 0 1\nframes 3\n"), "");
   EXPECT_FLOAT_EQ(grid->mat_InstanceWhite->color.a, 0.0f);
   EXPECT_FALSE(Finger::target);
+}
+
+TEST_F(BlockTest, SpaceStartsPlayOncePerPressHoweverManyLevelsRegisteredIt) {
+  int playing = 0;
+  EventManager::Instance().AddListener(EEventType::Game_Playing, EventHandle([&](IEvent&) { return ++playing > 0; }));
+  rt->Frame();
+  GameObject::Create("Finger of the next level").AddComponent<Finger>();
+  rt->Frame();
+  ASSERT_EQ(Cheat::cheats[engine::KeyCode::Space].size(), 1u);
+  Cheat::cheats[engine::KeyCode::Space].front()();
+  EXPECT_EQ(playing, 1);
 }
 
 TEST(StaticEventTest, OwnedHandlersGoWithTheirOwnerAndHandlersMayRemoveThemselves) {
