@@ -9,6 +9,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/gameplay/DragObject.h"
+#include "game/gameplay/EnemySpawner.h"
 #include "game/gameplay/GameHandler.h"
 #include "game/gameplay/Protagonist.h"
 #include "game/util/Extension.h"
@@ -42,7 +43,7 @@ void Enemy::PickTarget() {
 void Enemy::Start() {
   PickTarget();
   // Spawned enemies are in the active list already; this registers the ones placed by hand.
-  // TODO(pool): join the "Enemy" pool once Utility::PoolManager is in.
+  if (EnemySpawner::JoinPool(*this)) OnSpawn(transform().position());
   onDownId_ = DragObject::OnDown.Add(this, [this] { SlowDownSpeed(); });
   onUpId_ = DragObject::OnUp.Add(this, [this] { ResetSpeed(); });
 }
