@@ -1,0 +1,111 @@
+// Start-up to the first GamePrepare, headless: the runtime and the executable's systems, the Boot
+// scene, the save (first launch: no files; returning player: both files decrypted), the level
+// table, and the scene change that brings in the loading screen, the first level and the UI.
+// Headless frames run back to back, so the time is the work itself; `frames` says how many frames
+// it spans, and `at_60fps_s` what those frames take at least on a device drawing 60 a second.
+// Beside it, the check every scene change makes before it unloads anything (each requested scene
+// built once where nothing wakes), which runs in the frame of the request.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/InputScript.h"
+#include "engine/scene/SceneManager.h"
+#include "game/GameHooks.h"
+#include "game/framework/GameController.h"
+#include "game/framework/TestReset.h"
+#include "game/level/SceneLoadCheck.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDirectory {
+ public:
+  TempDirectory() : path_(fs::temp_directory_path() / ("br-bench-startup-" + std::to_string(std::random_device()()))) {
+    fs::create_directories(path_);
+  }
+  ~TempDirectory() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+  void Empty() const {
+    for (auto& entry : fs::directory_iterator(path_)) fs::remove_all(entry.path());
+  }
+
+ private:
+  fs::path path_;
+};
+
+std::unique_ptr<engine::Runtime> MakeRuntime(const fs::path& dataDir) {
+  Tov::TestReset::All();
+  engine::RuntimeConfig cfg;
+  cfg.headless = true;
+  cfg.dataDir = dataDir.string();
+  cfg.assetsDir = BR_SOURCE_ASSETS_DIR;
+  auto rt = std::make_unique<engine::Runtime>(cfg);
+  auto& script = rt->AddSystem<engine::InputScript>();
+  rt->AddSystem<engine::InputSystem>();
+  engine::SceneManager::Instance();
+  auto hooks = game::MakeAppHooks();
+  if (hooks.onStart) hooks.onStart(*rt, script);
+  return rt;
+}
+
+// Returns the frames run; -1 when GamePrepare never came.
+int BootToPrepare(engine::Runtime& rt) {
+  if (!engine::SceneManager::LoadScene("Boot")) return -1;
+  for (int frames = 0; frames < 600; ++frames) {
+    if (GameController::Instance().GameState() == EGameState::GamePrepare) return frames;
+    rt.Frame();
+  }
+  return -1;
+}
+
+void StartUp(benchmark::State& state, bool returningPlayer) {
+  engine::Debug::SetConsoleEcho(false);
+  TempDirectory dir;
+  if (returningPlayer) {
+    auto rt = MakeRuntime(dir.path());
+    BootToPrepare(*rt);
+    rt->Shutdown();  // the quit saves both files
+  }
+  int frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!returningPlayer) dir.Empty();
+    state.ResumeTiming();
+    auto rt = MakeRuntime(dir.path());
+    frames = BootToPrepare(*rt);
+    state.PauseTiming();
+    if (frames < 0) state.SkipWithError("GamePrepare was not reached");
+    rt.reset();
+    Tov::TestReset::All();
+    state.ResumeTiming();
+  }
+  state.counters["frames"] = frames;
+  state.counters["at_60fps_s"] = frames / 60.0;
+}
+
+void BM_StartUpToPrepareFirstLaunch(benchmark::State& state) { StartUp(state, false); }
+void BM_StartUpToPrepareReturningPlayer(benchmark::State& state) { StartUp(state, true); }
+BENCHMARK(BM_StartUpToPrepareFirstLaunch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpToPrepareReturningPlayer)->Unit(benchmark::kMillisecond);
+
+void BM_SceneLoadCheck(benchmark::State& state, const char* scene) {
+  engine::Debug::SetConsoleEcho(false);
+  TempDirectory dir;
+  auto rt = MakeRuntime(dir.path());
+  for (auto _ : state) benchmark::DoNotOptimize(SceneLoadCheck::WhyNotLoadable(scene));
+  rt.reset();
+  Tov::TestReset::All();
+}
+BENCHMARK_CAPTURE(BM_SceneLoadCheck, GameUI, "GameUI")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SceneLoadCheck, Level_01, "Level_01")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
