@@ -132,6 +132,18 @@ TEST_F(Screens, TheCoinBarShowsTheBagAndFollowsTheCoinButtons) {
   }
 }
 
+TEST_F(Screens, TheCountingAnimationEndsOnThePlusTarget) {
+  UIGameResource& bar = *engine::FindObjectOfType<UIGameResource>();
+  engine::Text& text = CoinText();
+  bar.IncreaseAnim(text, 0, 10);
+  Frames(60);
+  const std::string halfWay = text.text;
+  EXPECT_EQ(halfWay.substr(0, 1), "+");
+  EXPECT_NE(halfWay, "+10");
+  Frames(62);
+  EXPECT_EQ(text.text, "+10");
+}
+
 TEST_F(Screens, MainUiNamesNoLevelAndCountsDown) {
   MainUI& main = *engine::FindObjectOfType<MainUI>();
   EXPECT_EQ(main.text_Level->text, "无");
