@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/framework/GameController.h"
+#include "game/gameplay/DragObject.h"
 #include "game/gameplay/LookAtCamera.h"
 #include "game/gameplay/OverlayCameraSetter.h"
 #include "tests/gameplay_ui/CameraRig.h"
@@ -106,6 +107,19 @@ TEST_F(Cameras, TheStartSequenceReleasesTheBlocksOnceAfterTheHoldAndTheTransitio
   EXPECT_EQ(released, 1);
   ExpectSettled(*rig->camera, true);
   EXPECT_FLOAT_EQ(rig->camera->orthographicSize, 22);
+}
+
+TEST_F(Cameras, ABlockTakesPressesOnlyOnceTheStartSequenceHasFinished) {
+  DragObject& block = engine::GameObject::Create("Block").AddComponent<DragObject>();
+  Frames(1);
+  ASSERT_FALSE(block.enabled());
+  ChangeState(EGameState::GamePlaying);
+  while (released == 0) {
+    ASSERT_FALSE(block.enabled()) << "at " << engine::Time::time();
+    Frames(1);
+    ASSERT_LT(engine::Time::time(), 10.0f);
+  }
+  EXPECT_TRUE(block.enabled());
 }
 
 TEST_F(Cameras, HalfWayThroughAOneSecondTransitionTheMatrixIsTheMeanOfBothProjections) {
