@@ -8,9 +8,17 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "game/framework/EEventType.h"
+#include "game/framework/EventManager.h"
+#include "game/framework/GameEvent.h"
 #include "game/gameplay/DragObject.h"
 #include "game/gameplay/GameHandler.h"
 #include "game/gameplay/GridRenderer.h"
+#include "game/ui/Cheat.h"
+
+namespace {
+void StartPlayCheat() { EventManager::Instance().TriggerEvent(GameEvent(EEventType::Game_Playing)); }
+}  // namespace
 
 void Finger::Describe(engine::FieldVisitor& v) {
   Component::Describe(v);
@@ -24,7 +32,10 @@ void Finger::OnEnable() { GameHandler::Finger = this; }
 
 void Finger::Start() {
   if (GridRenderer* g = GameHandler::GridRenderer.get()) g->SetWhiteMatAlpha(0.0f);
-  // TODO: register Space with the cheat table (raises Game_Playing) once the cheat keys exist.
+  // Testers start play with Space. The table outlives levels: take the earlier level's
+  // registration off first, so that one press raises the event once and not once per level played.
+  Cheat::Remove(engine::KeyCode::Space, CheatAction(&StartPlayCheat));
+  Cheat::Add(engine::KeyCode::Space, CheatAction(&StartPlayCheat));
 }
 
 void Finger::Update() {
