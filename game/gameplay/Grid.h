@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -71,10 +72,11 @@ class Grid {
   engine::Vector3 GetCenterWorldPosition(int x, int z) const {
     return GetWorldPosition(x, z) + engine::Vector3{cellSize_ * 0.5f, 0.0f, cellSize_ * 0.5f};
   }
-  // Indices outside the grid are returned as they are.
+  // Indices outside the grid are returned as they are (positions beyond the int range, or a grid
+  // of cell size 0, give the nearest int).
   void GetXY(engine::Vector3 world, int& x, int& z) const {
-    x = static_cast<int>(std::floor((world.x - origin_.x) / cellSize_));
-    z = static_cast<int>(std::floor((world.z - origin_.z) / cellSize_));
+    x = CellIndex((world.x - origin_.x) / cellSize_);
+    z = CellIndex((world.z - origin_.z) / cellSize_);
   }
   bool Contains(int x, int z) const { return x >= 0 && z >= 0 && x < width_ && z < height_; }
 
@@ -106,8 +108,11 @@ class Grid {
     int x1, z1, x2, z2;
     GetXY(pos1, x1, z1);
     GetXY(pos2, x2, z2);
-    for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x) {
-      for (int z = std::min(z1, z2); z <= std::max(z1, z2); ++z) {
+    // Only cells inside are visited, so the loops need not run over the outside at all.
+    const int xa = std::max(std::min(x1, x2), 0), xb = std::min(std::max(x1, x2), width_ - 1);
+    const int za = std::max(std::min(z1, z2), 0), zb = std::min(std::max(z1, z2), height_ - 1);
+    for (int x = xa; x <= xb; ++x) {
+      for (int z = za; z <= zb; ++z) {
         Cell cell = GetGridObject(x, z);
         if (!cell) continue;
         if (callback) callback(*cell);
@@ -140,6 +145,13 @@ class Grid {
  private:
   std::size_t Index(int x, int z) const {
     return static_cast<std::size_t>(x) * static_cast<std::size_t>(height_) + static_cast<std::size_t>(z);
+  }
+  static int CellIndex(float cells) {
+    if (std::isnan(cells)) return std::numeric_limits<int>::min();
+    const double f = std::floor(static_cast<double>(cells));
+    if (f <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (f >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(f);
   }
   float SnapAxis(float v, int cells, int count) const {
     // Halfway goes to the even integer (the default rounding mode), as the usual engine rounds.

@@ -76,6 +76,12 @@ TEST(GridWalk, FootprintsAddressExactlyTheirCellsAndSkipThoseOutside) {
   // A 3×1 block whose footprint reaches one column past the east edge: two columns inside.
   EXPECT_EQ(Walk(g, {4.6f, 0, 0.5f}, 3, 1), (V{{8, 5}, {9, 5}}));
   EXPECT_TRUE(Walk(g, {30, 0, 30}, 2, 2).empty());
+  // Far away or not a number: nothing visited, and quickly (the walk never runs over the outside).
+  EXPECT_TRUE(Walk(g, {-3e9f, 0, 0.5f}, 1, 1).empty());
+  EXPECT_TRUE(Walk(g, {NAN, 0, NAN}, 1, 1).empty());
+  int visited = 0;
+  g.TriggerGridObjectsChanged(Vector3{-3e9f, 0, -3e9f}, Vector3{0.5f, 0, 0.5f}, [&](Tile&) { ++visited; });
+  EXPECT_EQ(visited, 36);  // columns and rows 0..5
 
   // Each visited cell is announced after its callback.
   std::vector<std::pair<int, int>> events;
