@@ -170,12 +170,18 @@ TEST_F(SceneChange, AFinishCallbackMayStartTheNextChangeAndKeepsItsCallback) {
 
 TEST_F(SceneChange, AScenePresentUnderARequestedNameIsLoadedAfresh) {
   ASSERT_TRUE(BootToPrepare());
-  engine::Ref<engine::GameObject> oldCanvas(engine::GameObject::Find("Canvas"));
-  ASSERT_TRUE(oldCanvas);
+  auto uiRoots = [] {
+    std::vector<engine::Ref<engine::GameObject>> roots;
+    for (engine::GameObject* root : engine::SceneManager::GetSceneByName("GameUI")->GetRootGameObjects())
+      roots.emplace_back(root);
+    return roots;
+  };
+  auto before = uiRoots();
+  ASSERT_FALSE(before.empty());
   ASSERT_TRUE(Controller().StartChange({"Level_01", "GameUI"}));
   ASSERT_TRUE(RunUntilSettled());
-  EXPECT_FALSE(oldCanvas);
-  EXPECT_NE(engine::GameObject::Find("Canvas"), nullptr);
+  for (auto& old : before) EXPECT_FALSE(old);
+  EXPECT_EQ(uiRoots().size(), before.size());
   EXPECT_EQ(LoadedScenes(), (Names{"Level_01", "GameUI"}));
 }
 
