@@ -154,6 +154,7 @@ class Grid {
     return static_cast<int>(f);
   }
   float SnapAxis(float v, int cells, int count) const {
+    if (!(cellSize_ > 0.0f)) return v;  // a grid without cells snaps nothing
     // Halfway goes to the even integer (the default rounding mode), as the usual engine rounds.
     const float k = std::nearbyint(v / cellSize_);
     float s = k * cellSize_;

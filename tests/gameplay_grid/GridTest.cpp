@@ -58,6 +58,9 @@ TEST(GridSnap, OddFootprintsCentreOnCellsEvenOnEdgesNearestToTheInput) {
   // Cells of two units: snapping works in cells, not units.
   Grid<Tile> big(10, 10, 2.0f, {-10, 0, -10});
   EXPECT_FLOAT_EQ(big.GetSnapPosition({0.3f, 0, 0}, 1, 1).x, 1.0f);
+  // A grid of cell size 0 (the level editor allows it) leaves positions as they are.
+  Grid<Tile> flat(10, 10, 0.0f, {});
+  EXPECT_FLOAT_EQ(flat.GetSnapPosition({0.3f, 0, 0}, 1, 1).x, 0.3f);
 }
 
 std::vector<std::pair<int, int>> Walk(Grid<Tile>& g, Vector3 at, int w, int h) {
