@@ -155,7 +155,7 @@ class Grid {
   }
   float SnapAxis(float v, int cells, int count) const {
     if (!(cellSize_ > 0.0f)) return v;  // a grid without cells snaps nothing
-    // Halfway goes to the even integer (the default rounding mode), as the usual engine rounds.
+    // Halfway goes to the even integer (the default rounding mode).
     const float k = std::nearbyint(v / cellSize_);
     float s = k * cellSize_;
     if (((cells - count) % 2) != 0) s = s > v ? s - cellSize_ * 0.5f : s + cellSize_ * 0.5f;
