@@ -7,6 +7,7 @@
 #include "game/framework/Debugger.h"
 #include "game/framework/EGameState.h"
 #include "game/framework/GameController.h"
+#include "game/ui/Cheat.h"
 
 namespace game {
 namespace {
@@ -48,6 +49,8 @@ engine::AppHooks MakeAppHooks() {
   hooks.onStart = [](engine::Runtime&, engine::InputScript& script) {
     // The log file exists from the first frame on, whatever the first scene does.
     Tov::Debugger::Start();
+    // Cheat keys (development builds; a release build registers nothing).
+    Cheat::RuntimeInit();
     RegisterExpectState(script);
   };
   return hooks;
