@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "game/data/TovkaData.h"
 #include "game/framework/MonoSingleton.h"
