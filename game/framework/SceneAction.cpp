@@ -65,7 +65,7 @@ bool SceneAction::Run(std::string& why) const {
     case ESceneAction::Enable:
     case ESceneAction::Disable: {
       if (component.empty()) {
-        why = "no component named";
+        why = "no component given";
         return false;
       }
       engine::Component* c = FindComponent(*go, component);
@@ -78,7 +78,7 @@ bool SceneAction::Run(std::string& why) const {
     }
     case ESceneAction::SendMessage:
       if (message.empty()) {
-        why = "no message named";
+        why = "no message given";
         return false;
       }
       if (SceneMessages::Send(*go, message) == 0) {
