@@ -70,8 +70,8 @@ void Runtime::Frame(double realDeltaSeconds) {
   if (shutDown_) return;
   double dt = config_.fixedFrameStep > 0 ? config_.fixedFrameStep
                                          : std::min<double>(std::max(0.0, realDeltaSeconds), time_.maximumDeltaTime);
-  realClock_ += config_.fixedFrameStep > 0 ? config_.fixedFrameStep : std::max(0.0, realDeltaSeconds);
-  time_.realtimeSinceStartup = realClock_;
+  if (config_.fixedFrameStep > 0) realClock_ += config_.fixedFrameStep;
+  RefreshRealTime();
   ++time_.frameCount;
   time_.unscaledDeltaTime = static_cast<float>(dt);
   time_.deltaTime = static_cast<float>(dt * time_.timeScale);
@@ -598,11 +598,22 @@ void Broadcast(const std::vector<GameObject*>& roots, const std::function<void(C
 }
 }  // namespace
 
+void Runtime::RefreshRealTime() {
+  // Headless runs count fixed steps (deterministic); windowed runs read the clock, also between
+  // frames, so that pause and focus handlers see the time that really passed.
+  if (config_.fixedFrameStep > 0)
+    time_.realtimeSinceStartup = realClock_;
+  else
+    time_.realtimeSinceStartup = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+}
+
 void Runtime::SetPaused(bool paused) {
+  RefreshRealTime();
   Broadcast(AllRoots(), [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Runtime::SetFocused(bool focused) {
+  RefreshRealTime();
   focused_ = focused;
   Broadcast(AllRoots(), [focused](Component& c) { c.OnApplicationFocus(focused); });
 }

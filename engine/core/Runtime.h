@@ -15,6 +15,7 @@
 //  11. systems' EndFrame (scene operations advance)
 // Exceptions thrown by callbacks are logged and the frame goes on.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -149,6 +150,7 @@ class Runtime {
 
   void Invoke(Component& c, void (Component::*fn)(), const char* what);
   void ForEachSystem(void (System::*phase)());
+  void RefreshRealTime();
   void Register(Component& c);
   void Unregister(Component& c);
   void Wake(Component& c);
@@ -166,7 +168,8 @@ class Runtime {
   TimeState time_;
   RandomGenerator random_;
   double fixedAccumulator_ = 0;
-  double realClock_ = 0;
+  double realClock_ = 0;  // headless: fixed steps counted
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 
   std::unique_ptr<Scene> persistent_;
   std::unique_ptr<Scene> staging_;
