@@ -5,6 +5,8 @@
 #include "game/framework/Debugger.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/GameEvent.h"
+#include "game/level/GameLevelManager.h"
+#include "game/monetization/AnalyticsSDKManager.h"
 
 BR_REGISTER_COMPONENT(GameController);
 
@@ -31,9 +33,8 @@ void GameController::ChangeState(EGameState state) {
 }
 
 // Each entry action: its line, the state, then the event (listeners must see the new state).
-// TODO(analytics): the analytics report of each state goes between UpdateState and the event —
-// playing: LevelStart(level index); win: LevelComplete(level index, 0); lose: LevelFail(level
-// index); shop: ShopOpen(); prepare: none.
+// Between them the analytics report (the level index of the current level, 0 when none), made
+// after the state so that a report's listeners and the event's agree; nothing on prepare.
 
 void GameController::GamePrepare() {
   Tov::Debugger::LogDebug("[Tovka] GameController.GamePrepare()  游戏准备");
@@ -44,24 +45,28 @@ void GameController::GamePrepare() {
 void GameController::GamePlaying() {
   Tov::Debugger::LogDebug("[Tovka] GameController.GamePlaying()  游戏开始");
   UpdateState(EGameState::GamePlaying);
+  AnalyticsSDKManager::Instance().LevelStart(GameLevelManager::Instance().GetCurLevelIdx());
   EventManager::Instance().TriggerEvent(GameEvent(EEventType::Game_Playing));
 }
 
 void GameController::GameWin() {
   Tov::Debugger::LogDebug("[Tovka] GameController.GameWin()  游戏胜利");
   UpdateState(EGameState::GameWin);
+  AnalyticsSDKManager::Instance().LevelComplete(GameLevelManager::Instance().GetCurLevelIdx(), 0);
   EventManager::Instance().TriggerEvent(GameEvent(EEventType::Game_Win));
 }
 
 void GameController::GameLose() {
   Tov::Debugger::LogDebug("[Tovka] GameController.GameLose()  游戏失败");
   UpdateState(EGameState::GameLose);
+  AnalyticsSDKManager::Instance().LevelFail(GameLevelManager::Instance().GetCurLevelIdx());
   EventManager::Instance().TriggerEvent(GameEvent(EEventType::Game_Lose));
 }
 
 void GameController::Shop() {
   Tov::Debugger::LogDebug("[Tovka] GameController.Shop()  游戏商城");
   UpdateState(EGameState::Shop);
+  AnalyticsSDKManager::Instance().ShopOpen();
   EventManager::Instance().TriggerEvent(GameEvent(EEventType::System_Shop));
 }
 

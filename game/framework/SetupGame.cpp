@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "game/framework/Debugger.h"
 #include "game/level/GameLevelManager.h"
+#include "game/monetization/AnalyticsSDKManager.h"
 
 BR_REGISTER_COMPONENT(SetupGame);
 
@@ -17,8 +18,8 @@ void SetupGame::Awake() {
   engine::Runtime::Current().DontDestroyOnLoad(*m_gameObj);
   engine::Application::set_targetFrameRate(kTargetFrameRate);
   // TODO(start-up): analytics and advertising go here, before the level, in this order —
-  //   AnalyticsSDKManager::Instance().SetAccount("", "", "Tovka", "None");
-  //   AnalyticsSDKManager::Instance().GameStart();
+  AnalyticsSDKManager::Instance().SetAccount("", "", "Tovka", "None");
+  AnalyticsSDKManager::Instance().GameStart();
   //   Advertising::Instance().Init();
   //   PindleInterface::Init();
   GameLevelManager::Instance().LoadCurrentLevel();
