@@ -18,8 +18,9 @@
 
 namespace save_test {
 
+// The known-answer save vector; a copy lives with the suite so that it runs in any checkout.
 inline std::filesystem::path SharedVector(const char* name) {
-  return std::filesystem::path(BR_SHARED_TESTDATA_DIR) / "save-vector-1" / name;
+  return std::filesystem::path(BR_TEST_DATA_DIR) / "vectors" / "save-vector-1" / name;
 }
 
 inline std::string ReadBytes(const std::filesystem::path& path) {
