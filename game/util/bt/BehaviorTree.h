@@ -1,0 +1,15 @@
+// BehaviorTree: every node of AI::BT in one include, for code that builds whole trees.
+#pragma once
+#include "game/util/bt/ActiveSelector.h"
+#include "game/util/bt/Behavior.h"
+#include "game/util/bt/Composite.h"
+#include "game/util/bt/Decorator.h"
+#include "game/util/bt/Inverter.h"
+#include "game/util/bt/Monitor.h"
+#include "game/util/bt/Parallel.h"
+#include "game/util/bt/Repeat.h"
+#include "game/util/bt/Retry.h"
+#include "game/util/bt/Selector.h"
+#include "game/util/bt/Sequence.h"
+#include "game/util/bt/Status.h"
+#include "game/util/bt/Until.h"

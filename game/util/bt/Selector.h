@@ -1,0 +1,24 @@
+// Selector: tries its children in order until one does not fail. Children that fail at once are
+// passed within the same tick; a running child is resumed on the next tick.
+#pragma once
+#include <cstdint>
+
+#include "game/util/bt/Composite.h"
+
+namespace AI::BT {
+
+class Selector : public Composite {
+ public:
+  // Throws std::invalid_argument without any child.
+  explicit Selector(std::unique_ptr<Behavior> behavior, Behaviors behaviors = {});
+
+  void OnInitialize() override;
+  // The first result other than Failure, or Failure once the last child has failed.
+  Status Update() override;
+
+ protected:
+  std::int32_t index = 0;
+  Behavior* currentChild = nullptr;  // one of `children`
+};
+
+}  // namespace AI::BT

@@ -1,0 +1,1 @@
+set(deps blockrescue_game)
