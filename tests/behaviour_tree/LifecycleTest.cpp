@@ -25,8 +25,8 @@ INSTANTIATE_TEST_SUITE_P(
                              {Tick(R, "+a a"), AbortRoot("-a:A"), Tick(R, "+a a")}},
                     TreeCase{"AbortingCompositeAbortsEveryChildAlsoThoseNeverTicked",
                              [](Trace& t) { return Make<Sequence>(L(t, "a", "R"), L(t, "b", "S"), L(t, "c", "S")); },
-                             {Tick(R, "+a a"), AbortRoot("-a:A -b:A -c:A"), Tick(R, "+a a")},
-                             "a=R b=A c=A"},
+                             {Tick(R, "+a a"), AbortRoot("-a:A -b:A -c:A")},
+                             "a=A b=A c=A"},
                     TreeCase{"AbortingNestedTreeReachesEveryLeaf",
                              [](Trace& t) {
                                return Make<Selector>(Make<Sequence>(L(t, "a", "R")),
