@@ -5,7 +5,9 @@
 #include "engine/core/Runtime.h"
 #include "game/framework/Debugger.h"
 #include "game/level/GameLevelManager.h"
+#include "game/monetization/Advertising.h"
 #include "game/monetization/AnalyticsSDKManager.h"
+#include "game/monetization/PindleInterface.h"
 
 BR_REGISTER_COMPONENT(SetupGame);
 
@@ -20,7 +22,7 @@ void SetupGame::Awake() {
   // TODO(start-up): analytics and advertising go here, before the level, in this order —
   AnalyticsSDKManager::Instance().SetAccount("", "", "Tovka", "None");
   AnalyticsSDKManager::Instance().GameStart();
-  //   Advertising::Instance().Init();
-  //   PindleInterface::Init();
+  Advertising::Instance().Init();
+  PindleInterface::Init();
   GameLevelManager::Instance().LoadCurrentLevel();
 }

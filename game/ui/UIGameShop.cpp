@@ -3,16 +3,23 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/ui/Button.h"
+#include "game/framework/Debugger.h"
 #include "game/framework/EventHandle.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/GameController.h"
 #include "game/framework/GameEvent.h"
+#include "game/monetization/Advertising.h"
+#include "game/save/GameSaver.h"
+#include "game/save/ObjItem.h"
+#include "game/save/ObjPlayer.h"
+#include "game/ui/UIGamePlaying.h"
 
 BR_REGISTER_COMPONENT(UIGameShop);
 
 void UIGameShop::Describe(engine::FieldVisitor& v) {
   UIBasePanel::Describe(v);
   v("m_closeBtn", m_closeBtn);
+  v("m_adCoinsBtn", m_adCoinsBtn);
 }
 
 void UIGameShop::Start() {
@@ -26,4 +33,18 @@ void UIGameShop::Start() {
         Hide(closed);
       },
       true);
+  // Not locking: while the ad runs, a second press is the façade's to refuse.
+  Connect(
+      m_adCoinsBtn,
+      [] {
+        Advertising::Instance().ShowRewardVideo(kAdCoinsPosition, [](bool watched) {
+          if (!watched) return;
+          ObjItem* coins = GameSaver::Instance().Record().bag.GetItem(UIGamePlaying::kCoinItemId);
+          if (coins)
+            coins->Add(kAdCoins);
+          else
+            Tov::Debugger::LogError("[Tovka] 背包里没有道具 id={0}", UIGamePlaying::kCoinItemId);
+        });
+      },
+      false);
 }

@@ -1,0 +1,7 @@
+#include "game/monetization/IAdvertiseSDK.h"
+
+#include <typeinfo>
+
+#include "game/framework/TypeName.h"
+
+std::ostream& operator<<(std::ostream& os, const IAdvertiseSDK& sdk) { return os << Tov::ShortTypeName(typeid(sdk)); }
