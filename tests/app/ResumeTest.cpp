@@ -1,0 +1,46 @@
+// Progress survives a restart of the game: win level 1, quit, start again on the same data.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string RunGame(const std::string& args, int& code) {
+  std::string cmd = std::string("SDL_VIDEODRIVER=offscreen ") + BR_GAME_EXE + " --headless " + args + " 2>&1";
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return out;
+  std::array<char, 4096> buf{};
+  while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+  int status = pclose(p);
+  code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
+}
+
+}  // namespace
+
+TEST(Restart, TheGameResumesAtTheSavedLevel) {
+  fs::path dir = fs::temp_directory_path() / ("br_resume_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::string scripts = std::string(BR_SOURCE_ASSETS_DIR) + "/../tests/scripts/";
+  int code = -1;
+  std::string first = RunGame("--data-dir " + dir.string() + " --script " + scripts + "level_01_win.txt", code);
+  ASSERT_EQ(code, 0) << first;
+  EXPECT_TRUE(fs::exists(dir / "SaveData_1"));
+  EXPECT_TRUE(fs::exists(dir / "SaveData_1_BackUp"));
+
+  std::ofstream(dir / "again.txt") << "expect-state GamePrepare 1200\ndump\nquit\n";
+  std::string second = RunGame("--data-dir " + dir.string() + " --script " + (dir / "again.txt").string(), code);
+  ASSERT_EQ(code, 0) << second;
+  EXPECT_NE(second.find("\nLevel_02 | "), std::string::npos) << "the second start plays level 2";
+  EXPECT_EQ(second.find("\nLevel_01 | "), std::string::npos);
+  fs::remove_all(dir);
+}
