@@ -2,9 +2,10 @@
 // progress is dropped (logged, its callback never runs). The SDK's completion only marks the
 // request finished and reports it to analytics; the asker hears the result from this component's
 // Update in a later frame than the one the ad ended in — never from inside the SDK's call, and
-// never in the frame of the press that asked (whichever order the frame's callbacks run in). A request without an
-// installed SDK does nothing further (a rewarded one has reported its click) and its callback never runs; an SDK that
-// never calls back keeps the façade busy. Persistent singleton, main thread only.
+// never in the frame of the press that asked (whichever order the frame's callbacks run in).
+// A request without an installed SDK does nothing further (a rewarded one has reported its click)
+// and its callback never runs; an SDK that never calls back keeps the façade busy.
+// Persistent singleton, main thread only.
 #pragma once
 #include <memory>
 #include <string>
