@@ -24,7 +24,8 @@ class ComponentRegistry {
 
   template <class T>
   static bool Add(const char* name) {
-    return Register(name, [] { return std::unique_ptr<Component>(std::make_unique<T>()); }, typeid(T));
+    return Register(
+        name, [] { return std::unique_ptr<Component>(std::make_unique<T>()); }, typeid(T));
   }
   static bool Register(const char* name, Factory create, std::type_index type);
   static const Entry* Find(std::string_view name);
@@ -37,7 +38,7 @@ class ComponentRegistry {
 
 #define BR_CONCAT_INNER(a, b) a##b
 #define BR_CONCAT(a, b) BR_CONCAT_INNER(a, b)
-#define BR_REGISTER_COMPONENT_AS(Type, Name) \
+#define BR_REGISTER_COMPONENT_AS(Type, Name)                                         \
   [[maybe_unused]] static const bool BR_CONCAT(br_component_registered_, __LINE__) = \
       ::engine::ComponentRegistry::Add<Type>(Name)
 #define BR_REGISTER_COMPONENT(Type) BR_REGISTER_COMPONENT_AS(Type, #Type)

@@ -51,7 +51,9 @@ concept NamedEnum = std::is_enum_v<E> && requires(E e) {
 };
 
 template <class S>
-concept DescribedStruct = requires(S s, FieldVisitor& v) { s.Describe(v); };
+concept DescribedStruct = requires(S s, FieldVisitor& v) {
+  s.Describe(v);
+};
 
 const char* ShortTypeName(const std::type_info& type);
 

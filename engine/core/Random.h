@@ -12,9 +12,9 @@ class RandomGenerator {
  public:
   explicit RandomGenerator(uint64_t seed = 0) : engine_(seed) {}
   void Seed(uint64_t seed) { engine_.seed(seed); }
-  float value();                     // [0, 1]
-  float Range(float min, float max); // [min, max]
-  int Range(int min, int max);       // [min, max) ; min when max <= min
+  float value();                      // [0, 1]
+  float Range(float min, float max);  // [min, max]
+  int Range(int min, int max);        // [min, max) ; min when max <= min
   std::mt19937_64& engine() { return engine_; }
 
  private:

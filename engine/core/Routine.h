@@ -59,8 +59,8 @@ void Suspend(RoutineState& state, std::coroutine_handle<> leaf, WaitKind kind, d
 class Routine {
  public:
   struct promise_type {
-    RoutineState* state = nullptr;            // the root's state; set when started or awaited
-    std::coroutine_handle<> continuation;     // the parent awaiting this routine
+    RoutineState* state = nullptr;         // the root's state; set when started or awaited
+    std::coroutine_handle<> continuation;  // the parent awaiting this routine
     std::exception_ptr exception;
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }

@@ -312,9 +312,15 @@ void Runtime::RunRoutines(bool endOfFrame) {
       ready = state->wait == WaitKind::EndOfFrame;
     } else if (state->suspendFrame < time_.frameCount) {
       switch (state->wait) {
-        case WaitKind::NextFrame: ready = true; break;
-        case WaitKind::Seconds: ready = time_.time >= state->resumeAt; break;
-        case WaitKind::RealSeconds: ready = time_.realtimeSinceStartup >= state->resumeAt; break;
+        case WaitKind::NextFrame:
+          ready = true;
+          break;
+        case WaitKind::Seconds:
+          ready = time_.time >= state->resumeAt;
+          break;
+        case WaitKind::RealSeconds:
+          ready = time_.realtimeSinceStartup >= state->resumeAt;
+          break;
         case WaitKind::Until:
           try {
             ready = !state->until || state->until();
@@ -323,7 +329,8 @@ void Runtime::RunRoutines(bool endOfFrame) {
             state->done = true;
           }
           break;
-        default: break;
+        default:
+          break;
       }
     }
     if (ready && !state->done) Resume(state);

@@ -10,13 +10,13 @@ class Component;
 class System {
  public:
   virtual ~System() = default;
-  virtual void BeginFrame() {}   // platform events and input
-  virtual void FixedStep() {}    // after the components' FixedUpdate of one fixed step
-  virtual void PreUpdate() {}    // pointer press/release over colliders, before Start and Update
-  virtual void Update() {}       // after the components' Update
-  virtual void LateUpdate() {}   // after the components' LateUpdate
-  virtual void Render() {}       // rendering and the GUI pass
-  virtual void EndFrame() {}     // after deferred destruction: scene operations advance
+  virtual void BeginFrame() {}  // platform events and input
+  virtual void FixedStep() {}   // after the components' FixedUpdate of one fixed step
+  virtual void PreUpdate() {}   // pointer press/release over colliders, before Start and Update
+  virtual void Update() {}      // after the components' Update
+  virtual void LateUpdate() {}  // after the components' LateUpdate
+  virtual void Render() {}      // rendering and the GUI pass
+  virtual void EndFrame() {}    // after deferred destruction: scene operations advance
   // A component is about to be freed (the system drops whatever it keeps for it).
   virtual void OnComponentDestroyed(Component&) {}
   // Shut-down: before any object is freed at quit.

@@ -6,9 +6,9 @@
 namespace engine {
 
 struct TimeState {
-  double time = 0;                 // scaled seconds since start-up (frame start)
-  double unscaledTime = 0;         // unscaled seconds since start-up (frame start)
-  double realtimeSinceStartup = 0; // advanced by the clock source; read live
+  double time = 0;                  // scaled seconds since start-up (frame start)
+  double unscaledTime = 0;          // unscaled seconds since start-up (frame start)
+  double realtimeSinceStartup = 0;  // advanced by the clock source; read live
   double fixedTime = 0;
   float deltaTime = 0;
   float unscaledDeltaTime = 0;

@@ -19,9 +19,18 @@ class Transform final : public Component {
   Quaternion localRotation() const { return localRotation_; }
   Vector3 localScale() const { return localScale_; }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void set_localPosition(Vector3 p) { localPosition_ = p; Touch(); }
-  void set_localRotation(Quaternion q) { localRotation_ = q.normalized(); Touch(); }
-  void set_localScale(Vector3 s) { localScale_ = s; Touch(); }
+  void set_localPosition(Vector3 p) {
+    localPosition_ = p;
+    Touch();
+  }
+  void set_localRotation(Quaternion q) {
+    localRotation_ = q.normalized();
+    Touch();
+  }
+  void set_localScale(Vector3 s) {
+    localScale_ = s;
+    Touch();
+  }
   void set_localEulerAngles(Vector3 e) { set_localRotation(Quaternion::Euler(e)); }
 
   Vector3 position() const;

@@ -21,9 +21,10 @@ void InputSystem::BeginFrame() {
   keysDown_.clear();
   keysUp_.clear();
   // Touches that ended last frame are gone; the rest are stationary until they move.
-  touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
-                                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
-                 touches_.end());
+  touches_.erase(
+      std::remove_if(touches_.begin(), touches_.end(),
+                     [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+      touches_.end());
   for (auto& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
@@ -42,8 +43,12 @@ void InputSystem::BeginFrame() {
     }
     queue_.pop_front();
     switch (e.kind) {
-      case Kind::Move: mouse_ = e.position; break;
-      case Kind::Wheel: wheel_ += e.position; break;
+      case Kind::Move:
+        mouse_ = e.position;
+        break;
+      case Kind::Wheel:
+        wheel_ += e.position;
+        break;
       case Kind::Button:
         if (!valid(e.code)) break;
         if (e.down && !held_[e.code]) down_[e.code] = true;
@@ -92,22 +97,58 @@ InputSystem* Sys() {
 const std::vector<Touch> kNoTouches;
 }  // namespace
 
-bool Input::GetMouseButtonDown(int b) { auto* s = Sys(); return s && s->MouseButtonDown(b); }
-bool Input::GetMouseButton(int b) { auto* s = Sys(); return s && s->MouseButtonHeld(b); }
-bool Input::GetMouseButtonUp(int b) { auto* s = Sys(); return s && s->MouseButtonUp(b); }
-Vector3 Input::mousePosition() { auto* s = Sys(); return s ? Vector3(s->mousePosition()) : Vector3(); }
-Vector2 Input::mouseScrollDelta() { auto* s = Sys(); return s ? s->wheel() : Vector2(); }
-int Input::touchCount() { auto* s = Sys(); return s ? static_cast<int>(s->touches().size()) : 0; }
+bool Input::GetMouseButtonDown(int b) {
+  auto* s = Sys();
+  return s && s->MouseButtonDown(b);
+}
+bool Input::GetMouseButton(int b) {
+  auto* s = Sys();
+  return s && s->MouseButtonHeld(b);
+}
+bool Input::GetMouseButtonUp(int b) {
+  auto* s = Sys();
+  return s && s->MouseButtonUp(b);
+}
+Vector3 Input::mousePosition() {
+  auto* s = Sys();
+  return s ? Vector3(s->mousePosition()) : Vector3();
+}
+Vector2 Input::mouseScrollDelta() {
+  auto* s = Sys();
+  return s ? s->wheel() : Vector2();
+}
+int Input::touchCount() {
+  auto* s = Sys();
+  return s ? static_cast<int>(s->touches().size()) : 0;
+}
 Touch Input::GetTouch(int i) {
   auto* s = Sys();
   if (!s || i < 0 || i >= static_cast<int>(s->touches().size())) return {};
   return s->touches()[static_cast<size_t>(i)];
 }
-const std::vector<Touch>& Input::touches() { auto* s = Sys(); return s ? s->touches() : kNoTouches; }
-bool Input::GetKeyDown(KeyCode k) { auto* s = Sys(); return s && s->KeyDown(k); }
-bool Input::GetKey(KeyCode k) { auto* s = Sys(); return s && s->KeyHeld(k); }
-bool Input::GetKeyUp(KeyCode k) { auto* s = Sys(); return s && s->KeyUp(k); }
-bool Input::anyKeyDown() { auto* s = Sys(); return s && s->anyKeyDown(); }
-bool Input::touchSupported() { auto* s = Sys(); return s && s->touchSupported; }
+const std::vector<Touch>& Input::touches() {
+  auto* s = Sys();
+  return s ? s->touches() : kNoTouches;
+}
+bool Input::GetKeyDown(KeyCode k) {
+  auto* s = Sys();
+  return s && s->KeyDown(k);
+}
+bool Input::GetKey(KeyCode k) {
+  auto* s = Sys();
+  return s && s->KeyHeld(k);
+}
+bool Input::GetKeyUp(KeyCode k) {
+  auto* s = Sys();
+  return s && s->KeyUp(k);
+}
+bool Input::anyKeyDown() {
+  auto* s = Sys();
+  return s && s->anyKeyDown();
+}
+bool Input::touchSupported() {
+  auto* s = Sys();
+  return s && s->touchSupported;
+}
 
 }  // namespace engine

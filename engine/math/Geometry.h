@@ -72,7 +72,10 @@ struct Plane {
   bool Raycast(const Ray& ray, float& enter) const {
     float vdot = Vector3::Dot(ray.direction, normal);
     float ndot = -Vector3::Dot(ray.origin, normal) - distance;
-    if (std::fabs(vdot) < 1e-6f) { enter = 0; return false; }
+    if (std::fabs(vdot) < 1e-6f) {
+      enter = 0;
+      return false;
+    }
     enter = ndot / vdot;
     return enter > 0.0f;
   }

@@ -1,8 +1,8 @@
 #include "engine/platform/App.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -15,9 +15,9 @@
 #include "engine/platform/InputScript.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 namespace {

@@ -23,8 +23,7 @@ bool ParseNumber(const std::string& s, double& out) {
 }
 
 std::string ExpectArgs(const ScriptCommand& c, size_t n) {
-  if (c.args.size() != n)
-    return c.name + " takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
+  if (c.args.size() != n) return c.name + " takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
   return {};
 }
 
@@ -59,8 +58,9 @@ void InputScript::RegisterBuiltins() {
       [](const ScriptCommand& c) {
         if (auto e = ExpectArgs(c, 1); !e.empty()) return e;
         double n;
-        return ParseNumber(c.args[0], n) && n >= 1 && n == static_cast<int>(n) ? std::string()
-                                                                              : std::string("frames needs a whole number >= 1");
+        return ParseNumber(c.args[0], n) && n >= 1 && n == static_cast<int>(n)
+                   ? std::string()
+                   : std::string("frames needs a whole number >= 1");
       });
   RegisterCommand(
       "wait",
@@ -88,13 +88,26 @@ void InputScript::RegisterBuiltins() {
       });
   auto noArgs = [](const ScriptCommand& c) { return ExpectArgs(c, 0); };
   RegisterCommand(
-      "pause", [](const ScriptCommand&, int) { Runtime::Current().SetPaused(true); return CommandResult::Done(); },
+      "pause",
+      [](const ScriptCommand&, int) {
+        Runtime::Current().SetPaused(true);
+        return CommandResult::Done();
+      },
       noArgs);
   RegisterCommand(
-      "resume", [](const ScriptCommand&, int) { Runtime::Current().SetPaused(false); return CommandResult::Done(); },
+      "resume",
+      [](const ScriptCommand&, int) {
+        Runtime::Current().SetPaused(false);
+        return CommandResult::Done();
+      },
       noArgs);
   RegisterCommand(
-      "quit", [](const ScriptCommand&, int) { Application::Quit(0); return CommandResult::Done(); }, noArgs);
+      "quit",
+      [](const ScriptCommand&, int) {
+        Application::Quit(0);
+        return CommandResult::Done();
+      },
+      noArgs);
   RegisterCommand(
       "dump",
       [](const ScriptCommand&, int) {

@@ -134,7 +134,9 @@ void InputScript::RegisterPointerCommands() {
         Inputs().QueueMouseButton(0, false);
         return CommandResult::DoneForThisFrame();
       },
-      [](const ScriptCommand& c) { return c.rest.empty() ? std::string("click needs an object name") : std::string(); });
+      [](const ScriptCommand& c) {
+        return c.rest.empty() ? std::string("click needs an object name") : std::string();
+      });
 }
 
 }  // namespace engine

@@ -96,13 +96,16 @@ GameObject& Instantiate(GameObject& original, Vector3 position, Quaternion rotat
   if (parent) clone.transform().SetParent(parent, false);
   clone.transform().set_position(position);
   clone.transform().set_rotation(rotation);
-  if (!parent) Place(clone, nullptr);
-  else if (clone.scene().isLoaded()) Runtime::Current().OnHierarchyActivated(clone);
+  if (!parent)
+    Place(clone, nullptr);
+  else if (clone.scene().isLoaded())
+    Runtime::Current().OnHierarchyActivated(clone);
   return clone;
 }
 
 namespace {
-GameObject* FromPrefab(const PrefabRef& prefab, Transform* parent, const Vector3* position, const Quaternion* rotation) {
+GameObject* FromPrefab(const PrefabRef& prefab, Transform* parent, const Vector3* position,
+                       const Quaternion* rotation) {
   Runtime& rt = Runtime::Current();
   if (!SceneFile::IsPlainName(prefab.name)) {
     Debug::LogError("Instantiate: '" + prefab.name + "' is not a prefab name");
@@ -130,13 +133,17 @@ GameObject* FromPrefab(const PrefabRef& prefab, Transform* parent, const Vector3
   if (parent) built->transform().SetParent(parent, false);
   if (position) built->transform().set_position(*position);
   if (rotation) built->transform().set_rotation(*rotation);
-  if (!parent) Place(*built, nullptr);
-  else if (built->scene().isLoaded()) rt.OnHierarchyActivated(*built);
+  if (!parent)
+    Place(*built, nullptr);
+  else if (built->scene().isLoaded())
+    rt.OnHierarchyActivated(*built);
   return built;
 }
 }  // namespace
 
-GameObject* Instantiate(const PrefabRef& prefab, Transform* parent) { return FromPrefab(prefab, parent, nullptr, nullptr); }
+GameObject* Instantiate(const PrefabRef& prefab, Transform* parent) {
+  return FromPrefab(prefab, parent, nullptr, nullptr);
+}
 
 GameObject* Instantiate(const PrefabRef& prefab, Vector3 position, Quaternion rotation, Transform* parent) {
   return FromPrefab(prefab, parent, &position, &rotation);

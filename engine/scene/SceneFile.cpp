@@ -12,7 +12,8 @@
 namespace engine::SceneFile {
 namespace {
 
-[[noreturn]] void Fail(const std::string& file, const YAML::Node& at, const std::string& field, const std::string& msg) {
+[[noreturn]] void Fail(const std::string& file, const YAML::Node& at, const std::string& field,
+                       const std::string& msg) {
   SceneError e;
   e.file = file;
   e.line = at.IsDefined() ? at.Mark().line + 1 : 0;
@@ -77,8 +78,8 @@ YAML::Node Parse(const std::string& file) {
 GameObject& BuildObject(const YAML::Node& node, const std::string& file, Scene& scene, Transform* parent,
                         std::vector<PendingRef>& refs) {
   if (!node.IsMap()) Fail(file, node, "object", "expected an object (a map with a name)");
-  static const char* const kKeys[] = {"name", "tag", "layer", "active", "position", "rotation",
-                                      "scale", "components", "children"};
+  static const char* const kKeys[] = {"name",     "tag",   "layer",      "active",  "position",
+                                      "rotation", "scale", "components", "children"};
   for (auto it : node) {
     std::string key = it.first.as<std::string>();
     bool known = false;
@@ -117,7 +118,8 @@ GameObject& BuildObject(const YAML::Node& node, const std::string& file, Scene& 
       if (!c.IsMap() || !c["type"]) Fail(file, c, "component of " + label, "expected a map with a type");
       std::string type = Scalar<std::string>(file, c["type"], "type of a component of " + label, "a text");
       if (type == "Transform") Fail(file, c["type"], "type", "the Transform is implicit; set position/rotation/scale");
-      if (!ComponentRegistry::Find(type)) Fail(file, c["type"], "component of " + label, "unknown component '" + type + "'");
+      if (!ComponentRegistry::Find(type))
+        Fail(file, c["type"], "component of " + label, "unknown component '" + type + "'");
       Component* comp = go->AddComponent(type);
       YamlFieldReader reader(c, file, type + " on " + label, refs);
       comp->Describe(reader);

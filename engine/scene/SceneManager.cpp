@@ -115,7 +115,8 @@ bool SceneManager::Advance(AsyncOperation& op) {
         for (auto& l : loadedListeners_) l(*scene);
         return true;
       }
-      case AsyncOperation::Step::Done: return true;
+      case AsyncOperation::Step::Done:
+        return true;
     }
   } catch (const SceneLoadException& e) {
     Fail(op, e.what());

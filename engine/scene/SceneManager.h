@@ -3,12 +3,12 @@
 // objects when activation is allowed. A load that fails logs one line (file, line, field) and leaves
 // nothing behind; its operation is done with an error.
 #pragma once
+#include <yaml-cpp/yaml.h>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <yaml-cpp/yaml.h>
 
 #include "engine/core/System.h"
 

@@ -27,7 +27,8 @@ YamlFieldReader::YamlFieldReader(const YAML::Node& node, std::string file, std::
 void YamlFieldReader::Fail(const YAML::Node& at, const char* name, const std::string& message) const {
   SceneError e;
   e.file = file_;
-  e.line = at.IsDefined() ? at.Mark().line + 1 : (stack_.back().node.IsDefined() ? stack_.back().node.Mark().line + 1 : 0);
+  e.line =
+      at.IsDefined() ? at.Mark().line + 1 : (stack_.back().node.IsDefined() ? stack_.back().node.Mark().line + 1 : 0);
   std::string field = name ? std::string("field '") + name + "'" : std::string("list element");
   e.field = field + " of " + stack_.back().label;
   e.message = message;
@@ -102,8 +103,9 @@ void YamlFieldReader::Field(const char* name, std::string& v) {
 
 std::vector<float> YamlFieldReader::Floats(const YAML::Node& n, const char* name, size_t minCount, size_t maxCount) {
   if (!n.IsSequence() || n.size() < minCount || n.size() > maxCount)
-    Fail(n, name, "expected a list of " + std::to_string(minCount) +
-                      (maxCount != minCount ? " to " + std::to_string(maxCount) : std::string()) + " numbers");
+    Fail(n, name,
+         "expected a list of " + std::to_string(minCount) +
+             (maxCount != minCount ? " to " + std::to_string(maxCount) : std::string()) + " numbers");
   std::vector<float> out;
   for (auto e : n) {
     float f = 0;

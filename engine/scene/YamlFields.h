@@ -34,8 +34,8 @@ class SceneLoadException : public std::runtime_error {
 // A reference read from a file, resolved once every object of the file exists.
 struct PendingRef {
   RefAccess access;
-  std::string path;          // "Root/Child" from the file's roots, or "@<instance id>" for clones
-  SceneError where;          // for the error message
+  std::string path;  // "Root/Child" from the file's roots, or "@<instance id>" for clones
+  SceneError where;  // for the error message
 };
 
 class YamlFieldReader final : public FieldVisitor {

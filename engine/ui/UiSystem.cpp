@@ -1,7 +1,5 @@
 #include "engine/ui/UiSystem.h"
 
-#include "engine/input/InputSystem.h"
-
 #include <SDL.h>
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -16,6 +14,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"

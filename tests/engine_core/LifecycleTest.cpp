@@ -83,8 +83,8 @@ TEST_F(Lifecycle, CreationEnableStartUpdateLateUpdateThenDestructionAtEndOfFrame
   EXPECT_FALSE(ref.alive());
   rt.Frame();
   EXPECT_FALSE(ref) << "the Ref reads empty once the object is freed";
-  std::vector<std::string> expected = {":Awake",       ":OnEnable",    "a:Start",     "a:Update",   "a:LateUpdate",
-                                       "a:Update",     "a:LateUpdate", "a:OnDisable", "a:OnDestroy"};
+  std::vector<std::string> expected = {":Awake",   ":OnEnable",    "a:Start",     "a:Update",   "a:LateUpdate",
+                                       "a:Update", "a:LateUpdate", "a:OnDisable", "a:OnDestroy"};
   EXPECT_EQ(log, expected);
 }
 
@@ -97,9 +97,8 @@ TEST_F(Lifecycle, RoutinesResumeAfterUpdateAndEndOfFrameAfterLateUpdate) {
   rt.Frame();
   // Started before the first frame: the wait ends in frame 1, after Update and before LateUpdate;
   // the end-of-frame wait ends after LateUpdate of the same frame.
-  std::vector<std::string> expected = {"routine:begin",   "user:Update",          "routine:after-frame",
-                                       "user:LateUpdate", "routine:end-of-frame", "user:Update",
-                                       "user:LateUpdate"};
+  std::vector<std::string> expected = {"routine:begin",        "user:Update", "routine:after-frame", "user:LateUpdate",
+                                       "routine:end-of-frame", "user:Update", "user:LateUpdate"};
   EXPECT_EQ(log, expected);
 }
 

@@ -149,7 +149,8 @@ TEST_F(SceneFiles, ErrorsNameFileLineAndFieldAndLeaveNothingBehind) {
     const char* text;
     const char* expected;
   } cases[] = {
-      {"objects:\n  - name: A\n    components:\n      - type: Nope\n", ":4: component of object 'A': unknown component 'Nope'"},
+      {"objects:\n  - name: A\n    components:\n      - type: Nope\n",
+       ":4: component of object 'A': unknown component 'Nope'"},
       {"objects:\n  - name: A\n    components:\n      - type: SceneProbe\n        sped: 2\n",
        ":5: field 'sped' of SceneProbe on object 'A': unknown field"},
       {"objects:\n  - name: A\n    components:\n      - type: SceneProbe\n        speed: fast\n",

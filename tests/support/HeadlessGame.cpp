@@ -16,8 +16,9 @@ void HeadlessGame::SetUp() {
   dataDir = pattern;
   Tov::TestReset::All();
   engine::Debug::SetConsoleEcho(false);
-  hook_ = engine::Debug::AddHook(
-      [this](const std::string& m, const std::string&, engine::LogType t) { log.push_back({m, t}); });
+  hook_ = engine::Debug::AddHook([this](const std::string& m, const std::string&, engine::LogType t) {
+    log.push_back({m, t});
+  });
   engine::RuntimeConfig cfg;
   cfg.headless = true;
   cfg.seed = 0;
