@@ -126,7 +126,8 @@ bool SceneManager::Advance(AsyncOperation& op) {
 }
 
 void SceneManager::EndFrame() {
-  // One step per operation and frame; operations started this frame begin next frame.
+  // One step per operation and frame; an operation started during a frame takes its first step at
+  // that frame's end.
   auto ops = ops_;
   for (auto& op : ops) Advance(*op);
   std::erase_if(ops_, [](const std::shared_ptr<AsyncOperation>& o) { return o->isDone(); });
