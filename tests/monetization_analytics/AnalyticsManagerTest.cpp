@@ -4,6 +4,8 @@
 
 #include "engine/core/Settings.h"
 #include "game/framework/Debugger.h"
+#include "game/framework/EventManager.h"
+#include "game/framework/GameController.h"
 #include "game/monetization/AnalyticsSDKManager.h"
 #include "tests/monetization_analytics/RecordedCalls.h"
 #include "tests/support/HeadlessGame.h"
@@ -182,6 +184,27 @@ TEST_F(AnalyticsManagerTest, AccountGoesToTalkingDataWithDeviceIdAndToGameAnalyt
   Mark();
   m.SetAccount("", "", "Tovka", "None");
   EXPECT_EQ(Since()[0][0], "SetAccount [\"" + device + "\"]");
+}
+
+TEST_F(AnalyticsManagerTest, ControllerReportsAfterTheStateAndBeforeTheEvent) {
+  Manager();
+  // Whatever listens to a state's event finds the report already made.
+  std::vector<size_t> recordedAtEvent;
+  for (auto key : {EEventType::Game_Prepare, EEventType::Game_Playing, EEventType::System_Shop})
+    EventManager::Instance().AddListener(key, [&](IEvent&) {
+      recordedAtEvent.push_back(Calls(dataDir, "talkingdata").size());
+      return true;
+    });
+  auto& gc = GameController::Instance();
+  Mark();
+  gc.ChangeState(EGameState::GamePrepare);
+  gc.ChangeState(EGameState::Shop);
+  // No level is current: the level start is refused as index 0.
+  gc.ChangeState(EGameState::GamePlaying);
+  EXPECT_EQ(Since()[0], Strings{"OnEvent [\"打开商城\",null]"});
+  EXPECT_EQ(Since()[1], Strings{});
+  EXPECT_EQ(recordedAtEvent, (std::vector<size_t>{base[0], base[0] + 1, base[0] + 1}));
+  EXPECT_EQ(CountLog("[Tovka] LevelStart 没有通过StartGame进入游戏，不知道关卡索引"), 1);
 }
 
 }  // namespace
