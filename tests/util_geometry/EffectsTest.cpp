@@ -145,6 +145,8 @@ TEST_F(EffectsTest, FirstLevelHasItsWaterAndTheCameraEffects) {
 
   std::vector<WaterBob*> bobs = engine::FindObjectsOfType<WaterBob>();
   ASSERT_EQ(bobs.size(), 1u);
+  EXPECT_EQ(bobs[0]->initialPosition, (Vector3{13, -0.3f, -3}));  // where the level puts it, not the origin
+  EXPECT_FLOAT_EQ(bobs[0]->period, 1.5f);
   const float y0 = bobs[0]->transform().position().y;
   Frames(30);
   EXPECT_NE(bobs[0]->transform().position().y, y0);
