@@ -1,0 +1,92 @@
+#ifdef BR_DEVELOPMENT
+#include "game/ui/UIDebugPlaying.h"
+
+#include <any>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Find.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+#include "game/framework/Debugger.h"
+#include "game/framework/EventManager.h"
+#include "game/framework/GameController.h"
+#include "game/framework/GameEvent.h"
+#include "game/input/JoyStick.h"
+#include "game/save/GameSaver.h"
+#include "game/save/ObjItem.h"
+#include "game/save/ObjPlayer.h"
+
+BR_REGISTER_COMPONENT(UIDebugPlaying);
+
+namespace {
+constexpr engine::Rect kFullView{0, 0, 1, 1};
+}
+
+void UIDebugPlaying::Describe(engine::FieldVisitor& v) {
+  Component::Describe(v);
+  v("m_winBtn", m_winBtn);
+  v("m_loseBtn", m_loseBtn);
+  v("m_addCoinBtn", m_addCoinBtn);
+  v("m_showInfoTog", m_showInfoTog);
+  v("m_screenScaleTog", m_screenScaleTog);
+  v("m_joystickTog", m_joystickTog);
+  v("m_screenW", m_screenW);
+  v("m_screenH", m_screenH);
+}
+
+void UIDebugPlaying::Start() {
+  engine::GameObject& self = gameObject();
+  if (engine::Button* b = m_winBtn.get())
+    b->onClick.AddListener(self, [] { GameController::Instance().ChangeState(EGameState::GameWin); });
+  if (engine::Button* b = m_loseBtn.get())
+    b->onClick.AddListener(self, [] { GameController::Instance().ChangeState(EGameState::GameLose); });
+  if (engine::Button* b = m_addCoinBtn.get())
+    b->onClick.AddListener(self, [] {
+      ObjItem* coins = GameSaver::Instance().Record().bag.GetItem(kCoinItemId);
+      if (!coins) {
+        Tov::Debugger::LogError("[Tovka] 背包里没有道具 id={0}", kCoinItemId);
+        return;
+      }
+      coins->Add(kAddCoins);
+    });
+  if (engine::Toggle* t = m_showInfoTog.get())
+    t->onValueChanged.AddListener(self, [this](bool on) { OnShowInfoChanged(on); });
+  if (engine::Toggle* t = m_screenScaleTog.get())
+    t->onValueChanged.AddListener(self, [this](bool on) { OnScreenScaleChanged(on); });
+  if (engine::Toggle* t = m_joystickTog.get()) {
+    t->onValueChanged.AddListener(self, [this](bool on) { OnJoystickChanged(on); });
+    const JoyStick* joystick = engine::FindObjectOfType<JoyStick>(true);
+    t->set_isOn(joystick && joystick->Initialized());
+  }
+}
+
+void UIDebugPlaying::OnShowInfoChanged(bool on) {
+  EventManager::Instance().TriggerEvent(GameEvent(EEventType::Debug_Info, std::any(on)));
+}
+
+engine::Rect UIDebugPlaying::NextViewport(const engine::Rect& current, int screenWidth, int screenHeight) const {
+  if (!(current == kFullView) || screenHeight <= 0 || m_screenW == 0) return kFullView;
+  const float h = m_screenH * (static_cast<float>(screenWidth) / static_cast<float>(screenHeight)) / m_screenW;
+  return {0, (1 - h) * 0.5f, 1, h};
+}
+
+void UIDebugPlaying::OnScreenScaleChanged(bool) {
+  // Every change flips the view, whichever way the switch went.
+  for (engine::Camera* cam : engine::Camera::allCameras())
+    cam->rect = NextViewport(cam->rect, engine::Screen::width(), engine::Screen::height());
+}
+
+void UIDebugPlaying::OnJoystickChanged(bool on) {
+  JoyStick* joystick = engine::FindObjectOfType<JoyStick>(true);
+  if (!joystick) return;
+  if (on) {
+    joystick->Register();
+  } else {
+    joystick->Cancel();
+    joystick->gameObject().SetActive(false);
+  }
+}
+#endif
