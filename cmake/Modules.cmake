@@ -1,8 +1,9 @@
 # Shared compile settings and the helpers that define engine modules, tests and benchmarks.
 add_library(br_options INTERFACE)
-# -Wno-restrict: g++ 12 reports std::string concatenation at -O3 as overlapping (GCC bug 105329).
+# g++ 12 reports std::string concatenation as overlapping or out of bounds, depending on what it
+# inlines (GCC bug 105329 and its relatives); the sanitizer suites check real bounds instead.
 target_compile_options(br_options INTERFACE -Wall -Wextra -Wno-missing-field-initializers
-                       $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+                       $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict$<SEMICOLON>-Wno-array-bounds>)
 if(BR_WERROR)
   target_compile_options(br_options INTERFACE -Werror)
 endif()

@@ -59,8 +59,14 @@ TEST_F(GameControllerTest, EachStateLogsItsLineStoresTheStateThenRaisesItsEvent)
     EXPECT_EQ(seen[0].state, c.state);
     EXPECT_EQ(seen[0].playing, c.playing);
     EXPECT_EQ(seen[0].over, c.over);
-    ASSERT_EQ(log.lines.size(), 1u);  // the UpdateState line is a plain line: not printed by default
-    EXPECT_EQ(log.lines[0].message.substr(log.lines[0].message.find("]: ") + 3), c.line);
+    // The controller's own lines; the analytics reports log lines of their own. The UpdateState line is
+    // a plain line: not printed by default.
+    std::vector<std::string> own;
+    for (const auto& l : log.lines)
+      if (l.message.find("[Tovka] GameController.") != std::string::npos)
+        own.push_back(l.message.substr(l.message.find("]: ") + 3));
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own[0], c.line);
   }
 }
 
