@@ -19,7 +19,7 @@ void SetupGame::Awake() {
   }
   engine::Runtime::Current().DontDestroyOnLoad(*m_gameObj);
   engine::Application::set_targetFrameRate(kTargetFrameRate);
-  // TODO(start-up): analytics and advertising go here, before the level, in this order —
+  // Analytics and advertising before the level, in this order.
   AnalyticsSDKManager::Instance().SetAccount("", "", "Tovka", "None");
   AnalyticsSDKManager::Instance().GameStart();
   Advertising::Instance().Init();

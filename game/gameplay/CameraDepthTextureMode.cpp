@@ -17,6 +17,6 @@ void CameraDepthTextureMode::Apply() {
     cam->depthTextureMode = depthTextureMode;
     return;
   }
-  // TODO(Tov::Debugger): switch to the game's log facade.
+  // The engine's warning: a misplaced component must show even with the game's warnings off.
   engine::Debug::LogWarning("CameraDepthTextureMode on \"" + gameObject().name() + "\" has no camera");
 }

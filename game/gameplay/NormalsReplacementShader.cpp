@@ -19,7 +19,7 @@ void NormalsReplacementShader::Describe(engine::FieldVisitor& v) {
 void NormalsReplacementShader::Start() {
   engine::Camera* source = gameObject().GetComponent<engine::Camera>();
   if (!source) {
-    // TODO(Tov::Debugger): switch to the game's log facade.
+    // The engine's warning: a misplaced component must show even with the game's warnings off.
     engine::Debug::LogWarning("NormalsReplacementShader on \"" + gameObject().name() + "\" needs a camera");
     return;
   }

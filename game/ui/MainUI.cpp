@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/ui/Text.h"
+#include "game/framework/EventCenter.h"
 #include "game/framework/TimerExtensions.h"
 #include "game/level/GameLevelManager.h"
 
@@ -18,11 +19,13 @@ void MainUI::Describe(engine::FieldVisitor& v) {
 }
 
 void MainUI::Awake() {
-  // TODO(Utility::EventCenter): register CountDown under the text key "CountDown" here and remove
-  // the key in OnDestroy once the typed event center exists; nothing dispatches it yet.
+  // Nothing in the game dispatches "CountDown" at present; it is there for whoever needs it.
+  Utility::EventCenter::Register<float>("CountDown", Utility::EventHandle<float>::Bind(this, &MainUI::CountDown));
   if (engine::Text* level = text_Level.get()) level->text = GameLevelManager::Instance().GetCurLevelName();
   if (engine::GameObject* go = countDownGo.get()) go->SetActive(false);
 }
+
+void MainUI::OnDestroy() { Utility::EventCenter::UnRegister("CountDown"); }
 
 void MainUI::CountDown(float time) {
   if (time <= 0.5f) return;

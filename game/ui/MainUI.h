@@ -20,6 +20,7 @@ class MainUI final : public engine::Component {
   // Shows the whole seconds left of a `time`-second count-down (3, 2, 1 for 3 s), then hides the
   // display; 0.5 s or less shows nothing.
   void CountDown(float time);
+  void OnDestroy() override;
 
   void Awake() override;
   void Describe(engine::FieldVisitor& v) override;
