@@ -66,7 +66,7 @@ UiFonts::UiFonts() : wantedBuckets_(std::size(kBuckets), false) { widgetFonts_.a
 
 UiFonts::~UiFonts() = default;
 
-bool UiFonts::AddGlyphs(std::string_view utf8, std::bitset<65536>& set) {
+bool UiFonts::AddGlyphs(std::string_view utf8, std::bitset<65536>& set, const std::bitset<65536>* skip) {
   bool added = false;
   const char* p = utf8.data();
   const char* end = p + utf8.size();
@@ -75,7 +75,7 @@ bool UiFonts::AddGlyphs(std::string_view utf8, std::bitset<65536>& set) {
     int n = ImTextCharFromUtf8(&c, p, end);
     if (n <= 0) break;
     p += n;
-    if (c < 0x20 || c >= set.size() || set[c]) continue;
+    if (c < 0x20 || c >= set.size() || set[c] || (skip && (*skip)[c])) continue;
     set[c] = true;
     added = true;
   }
@@ -104,19 +104,7 @@ bool UiFonts::RequireGuiGlyphs(std::string_view utf8) {
       for (unsigned c = r[0]; c <= r[1]; ++c) set[c] = true;
     return set;
   }();
-  bool added = false;
-  const char* p = utf8.data();
-  const char* end = p + utf8.size();
-  while (p < end) {
-    unsigned c = 0;
-    int n = ImTextCharFromUtf8(&c, p, end);
-    if (n <= 0) break;
-    p += n;
-    if (c < 0x20 || c >= common.size() || common[c] || guiGlyphs_[c]) continue;
-    guiGlyphs_[c] = true;
-    added = true;
-  }
-  return added;
+  return AddGlyphs(utf8, guiGlyphs_, &common);
 }
 
 int UiFonts::BucketFor(float pixelSize) {

@@ -56,7 +56,8 @@ class UiFonts {
  private:
   static constexpr float kBuckets[] = {16, 24, 32, 48, 64, 96};
   static int BucketFor(float pixelSize);
-  bool AddGlyphs(std::string_view utf8, std::bitset<65536>& set);
+  // Marks the text's code points in `set` (those in `skip` aside); true when any was new.
+  bool AddGlyphs(std::string_view utf8, std::bitset<65536>& set, const std::bitset<65536>* skip = nullptr);
 
   std::bitset<65536> guiGlyphs_;  // beyond the common set
   std::bitset<65536> widgetGlyphs_;

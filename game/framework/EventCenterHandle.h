@@ -26,6 +26,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "game/framework/HandlerIdentity.h"
 
 namespace Utility {
 
@@ -39,7 +40,7 @@ class EventHandle {
   EventHandle() = default;
   EventHandle(std::nullptr_t) {}
   EventHandle(void (*fn)(Args...)) {
-    if (fn) Push(Fn(fn), {nullptr, "fn:" + Bytes(fn)});
+    if (fn) Push(Fn(fn), {nullptr, "fn:" + Identity::Bytes(fn)});
   }
   template <class F>
   requires(!std::is_same_v<std::decay_t<F>, EventHandle> && !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
@@ -48,7 +49,7 @@ class EventHandle {
       *this = EventHandle(static_cast<void (*)(Args...)>(fn));
     } else {
       Fn f(std::forward<F>(fn));
-      if (f) Push(std::move(f), {nullptr, "unique:" + std::to_string(NextUnique())});
+      if (f) Push(std::move(f), {nullptr, "unique:" + std::to_string(Identity::NextUnique())});
     }
   }
 
@@ -66,7 +67,8 @@ class EventHandle {
     } else {
       f = [target, method](Args... args) { (target->*method)(std::forward<Args>(args)...); };
     }
-    h.Push(std::move(f), {static_cast<const void*>(target), std::string(typeid(M).name()) + ":" + Bytes(method)});
+    h.Push(std::move(f),
+           {static_cast<const void*>(target), std::string(typeid(M).name()) + ":" + Identity::Bytes(method)});
     return h;
   }
   static EventHandle WithKey(std::string_view key, Fn fn) {
@@ -111,26 +113,12 @@ class EventHandle {
   }
 
  private:
-  struct Identity {
-    const void* target = nullptr;
-    std::string method;
-    bool operator==(const Identity&) const = default;
-  };
+  using Identity = Tov::HandlerIdentity;
   struct Call {
     std::shared_ptr<const Fn> fn;
     Identity id;
   };
   void Push(Fn fn, Identity id) { calls_.push_back({std::make_shared<const Fn>(std::move(fn)), std::move(id)}); }
-  template <class P>
-  static std::string Bytes(const P& p) {
-    std::string bytes(sizeof(P), '\0');
-    std::memcpy(bytes.data(), &p, sizeof(P));
-    return bytes;
-  }
-  static unsigned long long NextUnique() {
-    static std::atomic<unsigned long long> next{0};
-    return ++next;
-  }
 
   std::vector<Call> calls_;
 };

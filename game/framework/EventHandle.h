@@ -22,6 +22,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "game/framework/HandlerIdentity.h"
 #include "game/framework/IEvent.h"
 
 class EventHandle {
@@ -34,7 +35,7 @@ class EventHandle {
   EventHandle(bool (*fn)(IEvent&)) {
     if (!fn) return;
     fn_ = fn;
-    identity_.method = "fn:" + Bytes(fn);
+    identity_.method = "fn:" + Identity::Bytes(fn);
   }
   // Any other callable: a lambda without captures is a function; anything else gets a fresh
   // identity, shared by copies of this handle only.
@@ -45,7 +46,7 @@ class EventHandle {
       *this = EventHandle(static_cast<bool (*)(IEvent&)>(fn));
     } else {
       fn_ = std::forward<F>(fn);
-      identity_.method = "unique:" + std::to_string(NextUnique());
+      identity_.method = "unique:" + std::to_string(Identity::NextUnique());
     }
   }
 
@@ -64,7 +65,7 @@ class EventHandle {
       h.fn_ = [target, method](IEvent& e) -> bool { return static_cast<bool>((target->*method)(e)); };
     }
     h.identity_.target = static_cast<const void*>(target);
-    h.identity_.method = std::string(typeid(M).name()) + ":" + Bytes(method);
+    h.identity_.method = std::string(typeid(M).name()) + ":" + Identity::Bytes(method);
     return h;
   }
   static EventHandle WithKey(std::string_view key, Fn fn) {
@@ -83,21 +84,7 @@ class EventHandle {
   }
 
  private:
-  struct Identity {
-    const void* target = nullptr;
-    std::string method;
-    bool operator==(const Identity&) const = default;
-  };
-  template <class P>
-  static std::string Bytes(const P& p) {
-    std::string bytes(sizeof(P), '\0');
-    std::memcpy(bytes.data(), &p, sizeof(P));
-    return bytes;
-  }
-  static unsigned long long NextUnique() {
-    static std::atomic<unsigned long long> next{0};
-    return ++next;
-  }
+  using Identity = Tov::HandlerIdentity;
 
   Fn fn_;
   Identity identity_;
