@@ -34,6 +34,9 @@ void Advertising::ShowRewardVideo(const std::string& position, AdvertiseData::Re
   m_adData.SetType(AdType::RewardVideo);
   m_adData.SetPosition(position);
   m_adData.SetResultCallBack(std::move(onAdFinished));
+  // A request that found no SDK leaves its asker behind; the new request overwrites both slots so
+  // that asker is never paid by this ad.
+  m_adData.SetCallBack({});
   if (!m_ad) return;
   Tov::Debugger::LogDebug(kBeginLine, position);
   AnalyticsSDKManager::Instance().AdBegin(position);
@@ -56,6 +59,7 @@ void Advertising::ShowInterstitial(const std::string& position, AdvertiseData::F
   m_adData.SetType(AdType::Interstitial);
   m_adData.SetPosition(position);
   m_adData.SetCallBack(std::move(onAdFinished));
+  m_adData.SetResultCallBack({});  // the rewarded slot wins on delivery: a stale asker there would take this ad
   if (!m_ad) return;
   Tov::Debugger::LogDebug(kBeginLine, position);
   m_adData.OnPlay();

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -57,22 +58,22 @@ void AnalyticsFunnel::Read(std::istream& in, const std::string& source) {
         fail("unknown progression event " + status + " " + name);
       }
     } else if (call == "AddAdEvent") {
-      if (args.size() != 4 || !args[0].is_string() || !args[3].is_string()) {
-        fail("ad event needs an action, a type, a network and a position");
+      if (args.size() != 4 || !std::all_of(args.begin(), args.end(), [](const auto& a) { return a.is_string(); })) {
+        fail("ad event needs an action, a type, a network and a position, all text");
         continue;
       }
       const std::string action = args[0];
-      Ad& ad = ads[args[3].get<std::string>()];
-      if (action == "Clicked")
-        ++ad.clicks;
-      else if (action == "Show")
-        ++ad.begins;
-      else if (action == "RewardReceived")
-        ++ad.successes;
-      else if (action == "FailedShow")
-        ++ad.failures;
-      else
+      int Ad::*step = action == "Clicked"          ? &Ad::clicks
+                      : action == "Show"           ? &Ad::begins
+                      : action == "RewardReceived" ? &Ad::successes
+                      : action == "FailedShow"     ? &Ad::failures
+                                                   : nullptr;
+      // A skipped line adds no row: the position is only looked up once the line counts.
+      if (!step) {
         fail("unknown ad action " + action);
+        continue;
+      }
+      ++(ads[args[3].get<std::string>()].*step);
     }
     // Start-up and account calls carry nothing for the funnel.
   }

@@ -114,8 +114,12 @@ TEST(TableFormat, EntryWithoutRecordMapsItsKeyToNoRecord) {
 }
 
 TEST(TableFormat, UnknownFieldsAreSkippedAndRepeatedScalarsKeepTheLastValue) {
-  const Bytes unknown = wire::Cat(
-      {wire::Int(99, 5), wire::Cat({wire::Key(98, 1), Bytes(8, 0xAB)}), wire::Str(97, "x"), wire::Fixed32(96, 1)});
+  // Field 95 is a group holding every wire type and a nested group of its own.
+  const Bytes group =
+      wire::Cat({wire::Key(95, 3), wire::Int(1, 1), wire::Str(2, "in group"), wire::Key(94, 3), wire::Fixed32(3, 1),
+                 wire::Key(94, 4), wire::Cat({wire::Key(4, 1), Bytes(8, 0)}), wire::Key(95, 4)});
+  const Bytes unknown = wire::Cat({wire::Int(99, 5), wire::Cat({wire::Key(98, 1), Bytes(8, 0xAB)}), wire::Str(97, "x"),
+                                   wire::Fixed32(96, 1), group});
   const Bytes record = wire::Cat(
       {wire::Int(1, 3010101), unknown, wire::Str(2, "old"), wire::Str(2, "new"), wire::Int(6, 1), wire::Int(6, 2)});
   const Bytes entry = wire::Cat({wire::Int(1, 3010101), unknown, wire::Len(2, record)});
@@ -123,6 +127,16 @@ TEST(TableFormat, UnknownFieldsAreSkippedAndRepeatedScalarsKeepTheLastValue) {
   const LEVEL_DATA& level = *table.Para.At(3010101);
   EXPECT_EQ(level.NAME, "new");
   EXPECT_EQ(level.INDEX, 2);
+}
+
+TEST(TableFormat, AnUnknownGroupIsSkippedWithWhatItHolds) {
+  EXPECT_TRUE(Read<LEVEL>(wire::FromHex("2B 2C")).Para.empty()) << "an empty group of field 5";
+  // Inside a group, field numbers of the record's own columns belong to the group, not the record.
+  const Bytes record =
+      wire::Cat({wire::Int(1, 7), wire::Key(50, 3), wire::Str(2, "hidden"), wire::Int(6, 9), wire::Key(50, 4)});
+  const LEVEL_DATA& level = *Read<LEVEL>(wire::Entry(7, &record)).Para.At(7);
+  EXPECT_FALSE(level.NAME);
+  EXPECT_EQ(level.INDEX, 0);
 }
 
 TEST(TableFormat, SecondRecordFieldOfAnEntryContinuesTheSameRecord) {
@@ -168,6 +182,12 @@ struct MalformedCase {
   const char* reason;  // part of the error text
 };
 
+Bytes Repeat(const Bytes& part, int times) {
+  Bytes out;
+  for (int i = 0; i < times; ++i) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
 std::vector<MalformedCase> MalformedLevelFiles() {
   const Bytes ok = wire::Int(1, 1);
   return {
@@ -184,11 +204,20 @@ std::vector<MalformedCase> MalformedLevelFiles() {
       {"ParaAsVarint", wire::Int(1, 5), "LEVEL.Para"},
       {"KeyAsString", wire::Len(1, wire::Str(1, "x")), "Para key"},
       {"RecordAsVarint", wire::Len(1, wire::Cat({wire::Int(1, 1), wire::Int(2, 1)})), "Para value"},
+      {"IdAsGroup",
+       wire::Len(1, wire::Cat({wire::Int(1, 1), wire::Len(2, wire::Cat({wire::Key(1, 3), wire::Key(1, 4)}))})),
+       "LEVEL_DATA.ID"},
       {"IdAsFixed32", wire::Len(1, wire::Cat({wire::Int(1, 1), wire::Len(2, wire::Fixed32(1, 1))})), "LEVEL_DATA.ID"},
       {"NameAsVarint", wire::Len(1, wire::Cat({wire::Int(1, 1), wire::Len(2, wire::Int(2, 1))})), "LEVEL_DATA.NAME"},
-      {"GroupAtTop", wire::Cat({wire::Key(5, 3), wire::Key(5, 4)}), "group"},
-      {"GroupInRecord", wire::Len(1, wire::Cat({wire::Int(1, 1), wire::Len(2, wire::Key(40, 3))})), "group"},
-      {"StrayEndGroup", wire::Key(5, 4), "group"},
+      {"UnclosedGroupInRecord", wire::Len(1, wire::Cat({wire::Int(1, 1), wire::Len(2, wire::Key(40, 3))})),
+       "group of field 40 is not closed"},
+      {"GroupClosedByTheEnclosingMessage", wire::Cat({wire::Len(1, wire::Key(40, 3)), wire::Key(40, 4)}),
+       "group of field 40 is not closed"},
+      {"StrayEndGroup", wire::Key(5, 4), "end-group of field 5 without its start-group"},
+      {"EndGroupOfAnotherField", wire::Cat({wire::Key(5, 3), wire::Key(6, 4)}), "closes the group of field 5"},
+      {"GroupsTooDeep", wire::Cat({Repeat(wire::Key(5, 3), 101), Repeat(wire::Key(5, 4), 101)}), "nested deeper"},
+      {"BadKeyInsideGroup", wire::Cat({wire::Key(5, 3), wire::Key(6, 7), wire::Key(5, 4)}), "invalid wire type 7"},
+      {"KnownFieldAsGroup", wire::Cat({wire::Key(1, 3), wire::Key(1, 4)}), "LEVEL.Para"},
       {"WireType6", wire::Key(5, 6), "invalid wire type"},
       {"WireType7", wire::Key(5, 7), "invalid wire type"},
       {"SkippedFieldPastEnd", Bytes{0x2A, 0x10, 0x00}, "runs past the end"},

@@ -116,6 +116,35 @@ TEST_F(Ads, WithoutAnSdkARewardedRequestReportsItsClickAndNothingElseHappens) {
   EXPECT_FALSE(ran) << "the old request's callback was replaced, not kept";
 }
 
+// A request left behind without an SDK must not be paid by a later request of the other kind.
+TEST_F(Ads, ARequestOfOneKindClearsTheStaleAskerOfTheOther) {
+  for (bool staleIsRewarded : {true, false}) {
+    SCOPED_TRACE(staleIsRewarded ? "stale rewarded, then interstitial" : "stale interstitial, then rewarded");
+    Facade().SetSDK(nullptr);
+    results.clear();
+    bool staleRan = false;
+    if (staleIsRewarded)
+      Facade().ShowRewardVideo("Stale", [&staleRan](bool) { staleRan = true; });
+    else
+      Facade().ShowInterstitial("Stale", [&staleRan] { staleRan = true; });
+
+    PindleInterface::Init();
+    int interstitialCalls = 0;
+    if (staleIsRewarded)
+      Facade().ShowInterstitial("Fresh", [&interstitialCalls] { ++interstitialCalls; });
+    else
+      Facade().ShowRewardVideo("Fresh", Recorder());
+    Frames(1);
+
+    EXPECT_FALSE(staleRan);
+    if (staleIsRewarded)
+      EXPECT_EQ(interstitialCalls, 1);
+    else
+      EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_FALSE(Facade().Data().isPlaying);
+  }
+}
+
 TEST_F(Ads, AnSdkThatCallsBackLaterKeepsTheFacadeBusyAndItsFailureReachesTheAsker) {
   auto sdk = std::make_shared<DeferredSdk>();
   Facade().SetSDK(sdk);

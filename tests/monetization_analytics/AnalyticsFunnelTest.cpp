@@ -55,6 +55,26 @@ TEST(AnalyticsFunnel, CountsLevelsAndAdPositionsAndSkipsDamagedLinesByNumber) {
   EXPECT_NE(table.find("shop_coins       1       1          1         0\n"), std::string::npos) << table;
 }
 
+// A skipped ad line counts nowhere: no step and no row for its position.
+TEST(AnalyticsFunnel, ASkippedAdLineAddsNoRowForItsPosition) {
+  const char* kCases[] = {
+      R"(["ghost","RewardedVideo","","ghost"])",  // unknown action
+      R"(["Clicked",7,"","typed"])",              // the type is a number
+      R"(["Clicked","RewardedVideo",3,"net"])",   // the network is a number
+      R"(["Clicked","RewardedVideo","",5])",      // the position is a number
+      R"(["Clicked","RewardedVideo","short"])",   // a field missing
+  };
+  for (const char* args : kCases) {
+    SCOPED_TRACE(args);
+    std::istringstream in(std::string(R"({"call":"AddAdEvent","args":)") + args + "}\n");
+    AnalyticsFunnel f;
+    f.Read(in, "gameanalytics.jsonl");
+    EXPECT_TRUE(f.ads.empty()) << f.Table();
+    ASSERT_EQ(f.damaged.size(), 1u);
+    EXPECT_EQ(f.damaged[0].rfind("gameanalytics.jsonl:1: ", 0), 0u) << f.damaged[0];
+  }
+}
+
 class FunnelToolTest : public ::testing::Test {
  protected:
   void SetUp() override {

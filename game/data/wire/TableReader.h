@@ -38,15 +38,13 @@ class MessageReader {
     return !m_in.GetDirectBufferPointer(&data, &size);
   }
 
-  // Next field key of the current message; false at its end.
+  // Next field key of the current message; false at its end. A start-group key comes back like any
+  // other (no column has that wire type, so only Skip takes it); an end-group key here closes no
+  // group and is refused.
   bool NextTag(uint32_t& tag) {
     if (AtEnd()) return false;
-    tag = m_in.ReadTagNoLastTag();
-    if (tag == 0) Fail("truncated or invalid field key");
-    if (tag >> 3 == 0) Fail("field number 0");
-    uint32_t type = tag & 7;
-    if (type == kStartGroup || type == kEndGroup) Fail("group field (deeper nesting than a table has)");
-    if (type > kFixed32) Fail("invalid wire type " + std::to_string(type));
+    tag = Key();
+    if ((tag & 7) == kEndGroup) Fail("end-group of field " + std::to_string(tag >> 3) + " without its start-group");
     return true;
   }
 
@@ -102,6 +100,9 @@ class MessageReader {
       case kFixed32:
         Float();
         break;
+      case kStartGroup:
+        SkipGroup(tag >> 3, 1);
+        break;
     }
   }
 
@@ -115,6 +116,37 @@ class MessageReader {
   }
 
  private:
+  // As deep as protobuf's own parser goes; deeper input is refused rather than recursed into.
+  static constexpr int kMaxGroupDepth = 100;
+
+  uint32_t Key() {
+    uint32_t tag = m_in.ReadTagNoLastTag();
+    if (tag == 0) Fail("truncated or invalid field key");
+    if (tag >> 3 == 0) Fail("field number 0");
+    if ((tag & 7) > kFixed32) Fail("invalid wire type " + std::to_string(tag & 7));
+    return tag;
+  }
+
+  // Skips the fields of a group whose start-group key has been read, up to its end-group key of the
+  // same field number; the group must close inside the current message.
+  void SkipGroup(uint32_t number, int depth) {
+    if (depth > kMaxGroupDepth) Fail("groups nested deeper than " + std::to_string(kMaxGroupDepth));
+    for (;;) {
+      if (AtEnd()) Fail("group of field " + std::to_string(number) + " is not closed");
+      uint32_t tag = Key();
+      if ((tag & 7) == kEndGroup) {
+        if (tag >> 3 != number)
+          Fail("end-group of field " + std::to_string(tag >> 3) + " closes the group of field " +
+               std::to_string(number));
+        return;
+      }
+      if ((tag & 7) == kStartGroup)
+        SkipGroup(tag >> 3, depth + 1);
+      else
+        Skip(tag);
+    }
+  }
+
   CodedInputStream& m_in;
 };
 

@@ -4,8 +4,8 @@
 
 namespace TovkaData::wire {
 
-// Wire types of the protocol-buffers encoding. Groups (3, 4) are valid protobuf but never occur in a
-// table file; a reader that skipped them would have to recurse into input of unbounded depth.
+// Wire types of the protocol-buffers encoding. Groups (3, 4) are never written to a table file; the
+// reader skips them in unknown fields like any other wire type, up to a fixed nesting depth.
 enum WireType : uint32_t {
   kVarint = 0,
   kFixed64 = 1,
