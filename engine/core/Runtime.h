@@ -37,13 +37,16 @@ namespace engine {
 class GameObject;
 class Component;
 
+// Every headless run advances all clocks by this step per frame, so that it replays exactly for a seed.
+inline constexpr double kHeadlessFrameStep = 1.0 / 60.0;
+
 struct RuntimeConfig {
   bool headless = true;
   uint64_t seed = 0;
   std::string dataDir;    // persistent data directory (created)
   std::string assetsDir;  // defaults to the source tree's assets/
   // Fixed frame step for headless runs (deterministic); 0 uses the real frame time.
-  double fixedFrameStep = 1.0 / 60.0;
+  double fixedFrameStep = kHeadlessFrameStep;
   bool developmentRun = false;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "engine/core/Application.h"
@@ -22,60 +23,70 @@
 namespace engine {
 namespace {
 
+constexpr int kExitConfiguration = 2;
+constexpr int kExitScriptFailed = 3;
+
 void Say(const std::string& line) {
   std::fprintf(stderr, "blockrescue: %s\n", line.c_str());
   std::fflush(stderr);
 }
 
-}  // namespace
-
-int RunApp(const AppOptions& options, const AppHooks& hooks) {
-  RuntimeConfig cfg;
+// Everything the options name is checked before any system starts, so that a bad option
+// is one line and exit 2 and nothing else happens.
+bool CheckOptions(const AppOptions& options, const AppHooks& hooks, RuntimeConfig& cfg) {
   cfg.headless = options.headless;
   cfg.seed = options.seed;
   cfg.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   cfg.assetsDir = DefaultAssetsDir();
-  cfg.fixedFrameStep = options.headless ? 1.0 / 60.0 : 0.0;
+  cfg.fixedFrameStep = options.headless ? kHeadlessFrameStep : 0.0;
   cfg.developmentRun = hooks.developmentRun;
 
   std::error_code ec;
   std::filesystem::create_directories(cfg.dataDir, ec);
   if (ec || !std::filesystem::is_directory(cfg.dataDir)) {
     Say("cannot use the data directory " + cfg.dataDir + ": " + (ec ? ec.message() : "not a directory"));
-    return 2;
+    return false;
   }
   std::string error;
   if (!Settings::LoadFile(cfg.assetsDir + "/settings.yaml", &error)) {
     Say("settings: " + error);
-    return 2;
+    return false;
   }
   if (!SceneFile::IsPlainName(options.scene)) {
     Say("--scene: '" + options.scene + "' is not a plain scene name (letters, digits, '_' and '-')");
-    return 2;
+    return false;
   }
   if (!std::filesystem::is_regular_file(SceneFile::ScenePath(options.scene), ec)) {
     Say("--scene: no scene file " + SceneFile::ScenePath(options.scene));
-    return 2;
+    return false;
   }
+  if (!options.screenshotsDir.empty()) {
+    std::filesystem::create_directories(options.screenshotsDir, ec);
+    if (ec) {
+      Say("--screenshots: cannot create " + options.screenshotsDir + ": " + ec.message());
+      return false;
+    }
+  }
+  return true;
+}
 
-  // Declared before the runtime so that it outlives it: GPU objects go before their context.
+bool HaveDisplay() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
+// A window on screen when the run wants one and a display opens it; otherwise the headless window,
+// with an offscreen GL context when pictures are wanted and one can be made.
+std::unique_ptr<Window> OpenWindow(const AppOptions& options) {
+  std::string error;
   std::unique_ptr<Window> window;
-  Runtime rt(cfg);
-  rt.screenWidth = options.width;
-  rt.screenHeight = options.height;
-  // Systems in frame order: the script queues input before input is applied.
-  InputScript& script = rt.AddSystem<InputScript>();
-  InputSystem& input = rt.AddSystem<InputSystem>();
-  SceneManager::Instance();
-
   bool wantPictures = !options.screenshotsDir.empty();
   WindowOptions wo;
   wo.width = options.width;
   wo.height = options.height;
   if (!options.headless) {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((x11 && *x11) || (wayland && *wayland)) {
+    if (HaveDisplay()) {
       wo.headless = false;
       window = Window::Open(wo, &error);
       // SDL may fall back to its offscreen driver: that is no window a player sees.
@@ -95,89 +106,141 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
       window = Window::Open(wo, &error);
     }
   }
-  bool onScreen = window && window->onScreen();
-  if (!onScreen && !options.headless) {
+  return window;
+}
+
+// One run of the game. The window is declared first so that it outlives the runtime: GPU objects go
+// before their context.
+class AppRun {
+ public:
+  AppRun(const AppOptions& options, const RuntimeConfig& cfg) : options_(options), rt_(std::make_unique<Runtime>(cfg)) {
+    rt_->screenWidth = options_.width;
+    rt_->screenHeight = options_.height;
+    // Systems in frame order: the script queues input before input is applied.
+    script_ = &rt_->AddSystem<InputScript>();
+    input_ = &rt_->AddSystem<InputSystem>();
+    SceneManager::Instance();
+  }
+
+  // The window keeps the screen at its drawable size, so it opens once the runtime is there.
+  void OpenDisplay() {
+    window_ = OpenWindow(options_);
+    onScreen_ = window_ && window_->onScreen();
     // No window after all: the deterministic headless clock, as with --headless.
-    rt.SetFixedFrameStep(1.0 / 60.0);
+    if (!onScreen_ && !options_.headless) rt_->SetFixedFrameStep(kHeadlessFrameStep);
   }
-  Renderer& renderer = Renderer::Get();
-  bool gl = window && window->hasGL() && renderer.UseOpenGL(&error);
-  if (window && window->hasGL() && !gl) Say("OpenGL renderer unavailable: " + error);
-  // The widget layer after the renderer, so that it draws over the 3D view.
-  UiSystem& ui = UiSystem::Get();
-  if (gl && !ui.InitGraphics(window->sdlWindow(), window->glContext(), &error)) Say("GUI unavailable: " + error);
-  if (window)
-    window->AddEventHook([](const SDL_Event& e) {
-      if (auto* u = UiSystem::TryGet()) u->OnSdlEvent(e);
-    });
-  if (wantPictures) {
-    std::filesystem::create_directories(options.screenshotsDir, ec);
-    if (ec) {
-      Say("--screenshots: cannot create " + options.screenshotsDir + ": " + ec.message());
-      return 2;
+
+  // Drawing, the game's start-up hook, the script and the first scene. A failure here is a
+  // configuration error.
+  bool Start(const AppHooks& hooks) {
+    Runtime& rt = *rt_;
+    std::string error;
+    renderer_ = &Renderer::Get();
+    bool gl = window_ && window_->hasGL() && renderer_->UseOpenGL(&error);
+    if (window_ && window_->hasGL() && !gl) Say("OpenGL renderer unavailable: " + error);
+    // The widget layer after the renderer, so that it draws over the 3D view.
+    ui_ = &UiSystem::Get();
+    if (gl && !ui_->InitGraphics(window_->sdlWindow(), window_->glContext(), &error)) Say("GUI unavailable: " + error);
+    if (window_)
+      window_->AddEventHook([](const SDL_Event& e) {
+        if (auto* u = UiSystem::TryGet()) u->OnSdlEvent(e);
+      });
+    if (hooks.onStart) hooks.onStart(rt, *script_);
+
+    if (!options_.script.empty() && !script_->Load(options_.script, error)) {
+      Say(error);
+      return false;
     }
-  }
-  if (hooks.onStart) hooks.onStart(rt, script);
-
-  if (!options.script.empty() && !script.Load(options.script, error)) {
-    Say(error);
-    return 2;
-  }
-
-  if (!SceneManager::LoadScene(options.scene, LoadSceneMode::Single)) {
-    Say("the first scene '" + options.scene + "' could not be loaded (see the error above)");
-    rt.Shutdown();
-    return 2;
-  }
-
-  auto last = std::chrono::steady_clock::now();
-  int frames = 0;
-  bool saidNoPictures = false;
-  while (!rt.quitRequested()) {
-    if (options.frames >= 0 && frames >= options.frames) break;
-    auto now = std::chrono::steady_clock::now();
-    double dt = std::chrono::duration<double>(now - last).count();
-    last = now;
-    if (window) {
-      WindowEvents ev;
-      window->PollEvents(input, ev);
-      if (ev.quitRequested) rt.RequestQuit(0);
-      if (ev.focusChanged) rt.SetFocused(ev.focused);
-      if (ev.pauseChanged) rt.SetPaused(ev.paused);
+    if (!SceneManager::LoadScene(options_.scene, LoadSceneMode::Single)) {
+      Say("the first scene '" + options_.scene + "' could not be loaded (see the error above)");
+      rt.Shutdown();
+      return false;
     }
-    rt.Frame(dt);
-    ++frames;
-    if (wantPictures && frames % options.screenshotEvery == 0) {
-      char name[64];
-      std::snprintf(name, sizeof name, "frame_%06d.png", frames);
-      if (!renderer.SaveScreenshot((std::filesystem::path(options.screenshotsDir) / name).string()) &&
-          !saidNoPictures) {
-        Say("screenshots need OpenGL; none are written in this run");
-        saidNoPictures = true;
+    return true;
+  }
+
+  // Frames until quit, the frame budget, or the end of a headless script.
+  void Loop() {
+    Runtime& rt = *rt_;
+    int limit = options_.frames;
+    if (limit < 0 && !onScreen_) limit = options_.headlessFrames;
+    bool wantPictures = !options_.screenshotsDir.empty();
+    auto last = std::chrono::steady_clock::now();
+    bool saidNoPictures = false;
+    while (!rt.quitRequested()) {
+      if (limit >= 0 && frames_ >= limit) break;
+      auto now = std::chrono::steady_clock::now();
+      double dt = std::chrono::duration<double>(now - last).count();
+      last = now;
+      if (window_) {
+        WindowEvents ev;
+        window_->PollEvents(*input_, ev);
+        if (ev.quitRequested) rt.RequestQuit(0);
+        if (ev.focusChanged) rt.SetFocused(ev.focused);
+        if (ev.pauseChanged) rt.SetPaused(ev.paused);
+      }
+      rt.Frame(dt);
+      ++frames_;
+      if (wantPictures && frames_ % options_.screenshotEvery == 0) {
+        char name[64];
+        std::snprintf(name, sizeof name, "frame_%06d.png", frames_);
+        if (!renderer_->SaveScreenshot((std::filesystem::path(options_.screenshotsDir) / name).string()) &&
+            !saidNoPictures) {
+          Say("screenshots need OpenGL; none are written in this run");
+          saidNoPictures = true;
+        }
+      }
+      if (window_) window_->Swap();
+      if (!options_.script.empty() && script_->finished() && !script_->failed() && !onScreen_ && options_.frames < 0) {
+        break;  // a headless scripted run ends with its script
+      }
+      if (onScreen_ && rt.targetFrameRate > 0) {
+        auto budget = std::chrono::duration<double>(1.0 / rt.targetFrameRate);
+        auto spent = std::chrono::steady_clock::now() - now;
+        if (spent < budget) std::this_thread::sleep_for(budget - spent);
       }
     }
-    if (window) window->Swap();
-    if (!options.script.empty() && script.finished() && !script.failed() && !onScreen && options.frames < 0) {
-      break;  // a headless scripted run ends with its script
-    }
-    if (onScreen && rt.targetFrameRate > 0) {
-      auto budget = std::chrono::duration<double>(1.0 / rt.targetFrameRate);
-      auto spent = std::chrono::steady_clock::now() - now;
-      if (spent < budget) std::this_thread::sleep_for(budget - spent);
-    }
   }
-  if (!rt.quitRequested()) rt.RequestQuit(0);
-  int code = rt.exitCode();
-  rt.Shutdown();
-  ui.ShutdownGraphics();  // while the GL context still lives
-  if (script.failed()) {
-    Say(script.failure());
-    code = 3;
+
+  // Quits as a real quit does, then the exit code (a failed script expectation wins).
+  int Finish() {
+    Runtime& rt = *rt_;
+    if (!rt.quitRequested()) rt.RequestQuit(0);
+    int code = rt.exitCode();
+    rt.Shutdown();
+    ui_->ShutdownGraphics();  // while the GL context still lives
+    if (script_->failed()) {
+      Say(script_->failure());
+      code = kExitScriptFailed;
+    }
+    if (!onScreen_)
+      Say("ran " + std::to_string(frames_) + " frames headless from scene " + options_.scene + ", exit " +
+          std::to_string(code));
+    return code;
   }
-  if (!onScreen)
-    Say("ran " + std::to_string(frames) + " frames headless from scene " + options.scene + ", exit " +
-        std::to_string(code));
-  return code;
+
+ private:
+  const AppOptions& options_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Runtime> rt_;
+  bool onScreen_ = false;
+  InputScript* script_ = nullptr;
+  InputSystem* input_ = nullptr;
+  Renderer* renderer_ = nullptr;
+  UiSystem* ui_ = nullptr;
+  int frames_ = 0;
+};
+
+}  // namespace
+
+int RunApp(const AppOptions& options, const AppHooks& hooks) {
+  RuntimeConfig cfg;
+  if (!CheckOptions(options, hooks, cfg)) return kExitConfiguration;
+  AppRun run(options, cfg);
+  run.OpenDisplay();
+  if (!run.Start(hooks)) return kExitConfiguration;
+  run.Loop();
+  return run.Finish();
 }
 
 }  // namespace engine

@@ -11,6 +11,9 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, st
   CLI::App app{"Block Rescue", "blockrescue"};
   app.add_flag("--headless", o.headless, "Run without a window, on a fixed step of 1/60 s per frame");
   app.add_option("--frames", o.frames, "Quit after N frames")->check(CLI::PositiveNumber);
+  app.add_option("--headless-frames", o.headlessFrames,
+                 "Without a window on screen (--headless or no display), quit after N frames unless --frames says")
+      ->check(CLI::PositiveNumber);
   app.add_option("--seed", o.seed, "Seed of the random generator (default 0)");
   app.add_option("--data-dir", o.dataDir, "Persistent data directory (saves, Debug.log); also BLOCKRESCUE_DATA_DIR");
   app.add_option("--scene", o.scene, "First scene (default Boot)");

@@ -9,6 +9,9 @@ namespace engine {
 struct AppOptions {
   bool headless = false;
   int frames = -1;  // -1: until quit
+  // When no window is on screen (--headless, or no display) and `frames` is not given: quit after
+  // this many frames (-1: until quit). Lets a launcher leave the display check to the game.
+  int headlessFrames = -1;
   uint64_t seed = 0;
   std::string dataDir;  // empty: BLOCKRESCUE_DATA_DIR, else $XDG_DATA_HOME/tovka/blockrescue
   std::string scene = "Boot";

@@ -58,6 +58,8 @@ TEST_F(Executable, BadOptionsExitTwoWithOneLineAndUsage) {
   } cases[] = {
       {"--frames abc", "--frames"},
       {"--frames -3", "--frames"},
+      {"--headless-frames 0", "--headless-frames"},
+      {"--screenshots /dev/null/pictures", "--screenshots: cannot create"},
       {"--bogus", "bogus"},
       {"--size 10by20", "--size"},
       {"--scene ../../etc", "not a plain scene name"},
@@ -74,6 +76,24 @@ TEST_F(Executable, HeadlessRunEndsAfterItsFramesAndSaysWhatItRan) {
   Result r = RunGame(Args("--frames 30"), env);
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("ran 30 frames headless from scene Empty, exit 0"), std::string::npos) << r.output;
+}
+
+TEST_F(Executable, WithoutADisplayTheGameFallsBackToHeadlessAndItsFrameBudget) {
+  struct Case {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"--headless-frames 12", "ran 12 frames headless"},
+      {"--headless-frames 12 --frames 5", "ran 5 frames headless"},
+  };
+  std::string noDisplay = env + " DISPLAY= WAYLAND_DISPLAY=";
+  for (auto& c : cases) {
+    std::string args = std::string("--scene Empty --data-dir ") + (dir / "data").string() + " " + c.args;
+    Result r = RunGame(args, noDisplay);
+    EXPECT_EQ(r.code, 0) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find("no display; running headless"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+  }
 }
 
 TEST_F(Executable, ScriptsAreCheckedFirstAndFailedExpectationsExitThree) {
