@@ -1,6 +1,7 @@
 #include "engine/scene/SceneFile.h"
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/core/ComponentRegistry.h"
@@ -39,7 +40,75 @@ Vector3 Vec3(const std::string& file, const YAML::Node& n, const std::string& fi
   return v;
 }
 
+std::map<std::string, DocumentExpander>& Kinds() {
+  static std::map<std::string, DocumentExpander> kinds;
+  return kinds;
+}
+
+// Prefabs made of prefabs stop here; deeper nesting is taken for a loop.
+constexpr int kMaxPrefabDepth = 8;
+
+// Merges `over` into `base` (both object nodes; `base` is a fresh clone that may be changed).
+void MergeObject(YAML::Node base, const YAML::Node& over, const std::string& file) {
+  for (auto it : over) {
+    std::string key = it.first.as<std::string>();
+    if (key == "prefab") continue;
+    if (key == "components" || key == "children") {
+      if (!it.second.IsSequence()) Fail(file, it.second, key, "expected a list");
+      if (!base[key]) base[key] = YAML::Node(YAML::NodeType::Sequence);
+      YAML::Node list = base[key];
+      std::vector<bool> matched(list.size(), false);
+      const char* id = key == "components" ? "type" : "name";
+      for (auto item : it.second) {
+        if (!item.IsMap() || !item[id]) Fail(file, item, key, std::string("expected a map with a ") + id);
+        std::string want = Scalar<std::string>(file, item[id], key, "a text");
+        bool merged = false;
+        for (size_t i = 0; i < list.size() && !merged; ++i) {
+          if (matched[i] || !list[i].IsMap() || !list[i][id] || list[i][id].as<std::string>() != want) continue;
+          matched[i] = true;
+          merged = true;
+          if (key == "components") {
+            for (auto field : item) list[i][field.first.as<std::string>()] = YAML::Clone(field.second);
+          } else {
+            MergeObject(list[i], item, file);
+          }
+        }
+        if (!merged) list.push_back(YAML::Clone(item));
+      }
+      continue;
+    }
+    base[key] = YAML::Clone(it.second);
+  }
+}
+
 }  // namespace
+
+void RegisterDocumentKind(const std::string& key, DocumentExpander expand) { Kinds()[key] = std::move(expand); }
+
+YAML::Node Expand(const YAML::Node& doc, const std::string& file) {
+  if (!doc.IsMap()) return doc;
+  for (auto& [key, expand] : Kinds())
+    if (doc[key]) return expand(doc, file);
+  return doc;
+}
+
+YAML::Node ResolvePrefab(const YAML::Node& node, const std::string& file, int depth) {
+  if (!node.IsMap() || !node["prefab"]) return node;
+  std::string name = Scalar<std::string>(file, node["prefab"], "prefab", "a prefab name");
+  if (!IsPlainName(name)) Fail(file, node["prefab"], "prefab", "'" + name + "' is not a prefab name");
+  if (depth >= kMaxPrefabDepth) Fail(file, node["prefab"], "prefab", "prefabs nested too deep (a loop?)");
+  std::string prefabFile = PrefabPath(name);
+  YAML::Node doc = Parse(prefabFile);
+  if (!doc.IsMap() || !doc["object"]) {
+    SceneError e;
+    e.file = prefabFile;
+    e.message = "a prefab file has one 'object'";
+    throw SceneLoadException(e);
+  }
+  YAML::Node base = YAML::Clone(ResolvePrefab(doc["object"], prefabFile, depth + 1));
+  MergeObject(base, node, file);
+  return base;
+}
 
 bool IsPlainName(const std::string& name) {
   if (name.empty() || name.size() > 64) return false;
@@ -75,8 +144,9 @@ YAML::Node Parse(const std::string& file) {
   }
 }
 
-GameObject& BuildObject(const YAML::Node& node, const std::string& file, Scene& scene, Transform* parent,
+GameObject& BuildObject(const YAML::Node& given, const std::string& file, Scene& scene, Transform* parent,
                         std::vector<PendingRef>& refs) {
+  const YAML::Node node = ResolvePrefab(given, file);
   if (!node.IsMap()) Fail(file, node, "object", "expected an object (a map with a name)");
   static const char* const kKeys[] = {"name",     "tag",   "layer",      "active",  "position",
                                       "rotation", "scale", "components", "children"};
@@ -133,8 +203,9 @@ GameObject& BuildObject(const YAML::Node& node, const std::string& file, Scene& 
   return *go;
 }
 
-void BuildScene(const YAML::Node& doc, const std::string& file, Scene& scene) {
-  if (doc.IsNull()) return;  // an empty file is an empty scene
+void BuildScene(const YAML::Node& given, const std::string& file, Scene& scene) {
+  if (given.IsNull()) return;
+  const YAML::Node doc = Expand(given, file);  // an empty file is an empty scene
   if (!doc.IsMap()) Fail(file, doc, "", "expected a map with 'objects'");
   for (auto it : doc) {
     std::string key = it.first.as<std::string>();

@@ -14,6 +14,16 @@
 //         - type: Finger
 //           target: Blocks/Block_2x1   # a reference: path from a root object of this file
 //       children: [...]
+//     - prefab: Helicopter         # an instance of assets/prefabs/Helicopter.yaml with overrides:
+//       position: [30, 10, 0]      #   the object's own keys replace the prefab's,
+//       components:                #   a component of a type the prefab has is merged field by
+//         - type: Helicopter       #   field into the first of that type (else added),
+//           originOffset: [6, 10, 12]
+//       children: [...]            #   a child of a name the prefab has is merged the same way
+//                                  #   (else added)
+//
+// A document may also be of a registered kind (RegisterDocumentKind): a map with that kind's key
+// instead of `objects`, expanded into the usual form before building (the game's compact levels).
 //
 // Building never runs callbacks: objects are made inside a scene that is not loaded yet (or the
 // staging scene) and wake when that scene is marked loaded. Every problem throws SceneLoadException
@@ -21,6 +31,7 @@
 #pragma once
 #include <yaml-cpp/yaml.h>
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +52,18 @@ std::string ScenePath(const std::string& sceneName);
 std::string PrefabPath(const std::string& prefabName);
 
 YAML::Node Parse(const std::string& file);  // throws SceneLoadException
+
+// Turns a document of another kind into one with `objects`; throws SceneLoadException naming the
+// file, line and column of what is wrong.
+using DocumentExpander = std::function<YAML::Node(const YAML::Node& doc, const std::string& file)>;
+// Documents whose map holds `key` are expanded by `expand` (one expander per key; the last wins).
+void RegisterDocumentKind(const std::string& key, DocumentExpander expand);
+// The document in the `objects` form: expanded when it is of a registered kind, else itself.
+YAML::Node Expand(const YAML::Node& doc, const std::string& file);
+
+// The object node of a prefab instance (`prefab: Name` with overrides) merged into the prefab's own
+// object, recursively for prefabs made of prefabs; other nodes are returned as they are.
+YAML::Node ResolvePrefab(const YAML::Node& node, const std::string& file, int depth = 0);
 
 // Builds the `objects:` of a scene document into `scene` (not yet loaded) and resolves references.
 void BuildScene(const YAML::Node& doc, const std::string& file, Scene& scene);

@@ -9,6 +9,7 @@ std::string SceneError::ToString() const {
   std::ostringstream out;
   out << file;
   if (line > 0) out << ":" << line;
+  if (line > 0 && column > 0) out << ":" << column;
   out << ": ";
   if (!field.empty()) out << field << ": ";
   out << message;

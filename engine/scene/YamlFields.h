@@ -16,10 +16,12 @@ namespace engine {
 
 class GameObject;
 
-// A problem found while reading a scene file: "file:line: field 'x' of Type: message".
+// A problem found while reading a scene file: "file:line: field 'x' of Type: message"
+// ("file:line:column: ..." where the column is known).
 struct SceneError {
   std::string file;
-  int line = 0;  // 1-based; 0 when unknown
+  int line = 0;    // 1-based; 0 when unknown
+  int column = 0;  // 1-based; 0 when unknown (then not shown)
   std::string field;
   std::string message;
   std::string ToString() const;

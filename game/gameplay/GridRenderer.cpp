@@ -1,6 +1,7 @@
 #include "game/gameplay/GridRenderer.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
@@ -11,6 +12,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/scene/YamlFields.h"
 #include "game/gameplay/GameHandler.h"
 
 void GridRenderer::Init() {
@@ -70,6 +72,61 @@ void GridRenderer::SetWhiteMatAlpha(float alpha) {
   mat_InstanceWhite->color.a = alpha;
 }
 
+namespace {
+[[noreturn]] void BadRows(const std::string& message) {
+  engine::SceneError e;
+  e.file = "GridRenderer";
+  e.field = "rows";
+  e.message = message;
+  throw engine::SceneLoadException(e);
+}
+}  // namespace
+
+void GridRenderer::DescribeRows(engine::FieldVisitor& v) {
+  size_t count = 0;
+  if (!v.BeginList("rows", count)) return;
+  std::vector<std::string> rows(count);
+  for (size_t i = 0; i < count; ++i) {
+    v.BeginElement(i);
+    v(nullptr, rows[i]);
+    v.EndElement();
+  }
+  v.EndList();
+  if (rows.empty()) return;
+  height = static_cast<int>(rows.size());
+  width = static_cast<int>(rows[0].size());
+  tiles.clear();
+  // The first row is the northmost (the highest z), as a map is read.
+  for (int r = 0; r < height; ++r) {
+    const std::string& row = rows[static_cast<size_t>(r)];
+    if (static_cast<int>(row.size()) != width)
+      BadRows("row " + std::to_string(r + 1) + " has " + std::to_string(row.size()) + " cells, the first " +
+              std::to_string(width));
+    for (int x = 0; x < width; ++x) {
+      auto tile = std::make_shared<Tile>();
+      tile->x = x;
+      tile->y = height - 1 - r;
+      switch (row[static_cast<size_t>(x)]) {
+        case '.':
+          tile->defalutType = tile->type = Tile::Type::White;
+          break;
+        case '_':
+          break;
+        case 'r':
+          tile->defalutType = Tile::Type::Red;
+          break;
+        case 'R':
+          tile->defalutType = tile->type = Tile::Type::Red;
+          break;
+        default:
+          BadRows("row " + std::to_string(r + 1) + ", cell " + std::to_string(x + 1) + ": '" +
+                  row.substr(static_cast<size_t>(x), 1) + "' is none of . _ r R");
+      }
+      tiles.push_back(std::move(tile));
+    }
+  }
+}
+
 void GridRenderer::Describe(engine::FieldVisitor& v) {
   Component::Describe(v);
   engine::DescribeMesh(v, "mesh", mesh);
@@ -79,6 +136,7 @@ void GridRenderer::Describe(engine::FieldVisitor& v) {
   v("width", width);
   v("height", height);
   v("cellSize", cellSize);
+  if (v.reading()) DescribeRows(v);
   size_t count = tiles.size();
   if (v.BeginList("tiles", count)) {
     if (v.reading()) {

@@ -51,8 +51,14 @@ class GridRenderer : public engine::Component {
   // The tile at (x, y) as saved (none when the grid has no such cell).
   std::shared_ptr<Tile> TileAt(int x, int y) const { return grid ? grid->GetGridObject(x, y) : nullptr; }
 
+  // Scene files give the tiles either as `tiles` (one record a cell) or as `rows`: one text a row,
+  // the northmost first, one character a cell: '.' White, '_' None, 'r' Red under a block (drawn
+  // None until the block is lifted), 'R' Red.
   void Describe(engine::FieldVisitor& v) override;
   void OnEnable() override;
   void Update() override;
   void OnDisable() override;
+
+ private:
+  void DescribeRows(engine::FieldVisitor& v);
 };

@@ -235,3 +235,74 @@ TEST_F(SceneFiles, InstantiateRemapsInnerReferencesAndKeepsOuterOnes) {
   EXPECT_FLOAT_EQ(b->GetComponent<SceneProbe>()->speed, 9.0f);
   EXPECT_EQ(Instantiate(PrefabRef{"../x"}), nullptr);
 }
+
+TEST_F(SceneFiles, PrefabInstancesMergeTheirOverridesAndPrefabsNest) {
+  Write("prefabs/Crate.yaml", R"(object:
+  name: Crate
+  layer: 9
+  position: [1, 2, 3]
+  components:
+    - type: SceneProbe
+      speed: 9
+      label: wood
+  children:
+    - name: Lid
+      position: [0, 1, 0]
+)");
+  // A prefab made of a prefab: its own overrides come first, the scene's on top of them.
+  Write("prefabs/BigCrate.yaml", "object:\n  prefab: Crate\n  scale: [2, 2, 2]\n");
+  Write("scenes/Yard.yaml", R"(objects:
+  - prefab: BigCrate
+    name: Crate_A
+    position: [5, 0, 0]
+    components:
+      - type: SceneProbe
+        speed: 3
+    children:
+      - name: Lid
+        position: [0, 4, 0]
+      - name: Label
+  - name: Keeper
+    components:
+      - type: SceneProbe
+        target: Crate_A/Lid
+)");
+  ASSERT_TRUE(SceneManager::LoadScene("Yard"));
+  GameObject* crate = GameObject::Find("Crate_A");
+  ASSERT_NE(crate, nullptr);
+  EXPECT_EQ(crate->layer(), 9);
+  EXPECT_EQ(crate->transform().position(), (Vector3{5, 0, 0}));
+  EXPECT_EQ(crate->transform().localScale(), (Vector3{2, 2, 2}));
+  auto* probe = crate->GetComponent<SceneProbe>();
+  ASSERT_NE(probe, nullptr);
+  EXPECT_FLOAT_EQ(probe->speed, 3.0f);
+  EXPECT_EQ(probe->label, "wood") << "fields the instance does not name keep the prefab's values";
+  EXPECT_EQ(crate->GetComponents<SceneProbe>().size(), 1u) << "a component of the prefab's type is merged, not added";
+  ASSERT_EQ(crate->transform().childCount(), 2);
+  EXPECT_FLOAT_EQ(crate->transform().GetChild(0).localPosition().y, 4.0f);
+  EXPECT_EQ(crate->transform().GetChild(1).gameObject().name(), "Label");
+  EXPECT_EQ(&GameObject::Find("Keeper")->GetComponent<SceneProbe>()->target->gameObject(),
+            &crate->transform().GetChild(0).gameObject());
+}
+
+TEST_F(SceneFiles, PrefabInstanceMistakesNameTheFileAndLine) {
+  Write("prefabs/Loop.yaml", "object:\n  prefab: Loop\n");
+  Write("prefabs/Plain.yaml", "object:\n  name: Plain\n");
+  struct Case {
+    const char* scene;
+    const char* expected;
+  } cases[] = {
+      {"objects:\n  - prefab: Missing\n", "prefabs/Missing.yaml: cannot open the file"},
+      {"objects:\n  - prefab: ../Boot\n", "Bad.yaml:2: prefab: '../Boot' is not a prefab name"},
+      {"objects:\n  - prefab: Loop\n", "prefabs/Loop.yaml:2: prefab: prefabs nested too deep"},
+      {"objects:\n  - prefab: Plain\n    components: 3\n", "Bad.yaml:3: components: expected a list"},
+  };
+  for (const Case& c : cases) {
+    Write("scenes/Bad.yaml", c.scene);
+    errors.clear();
+    EXPECT_FALSE(SceneManager::LoadScene("Bad")) << c.scene;
+    bool found = false;
+    for (auto& e : errors) found = found || e.find(c.expected) != std::string::npos;
+    EXPECT_TRUE(found) << c.scene << " wanted: " << c.expected << "\ngot: " << (errors.empty() ? "" : errors[0]);
+  }
+}
