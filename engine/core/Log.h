@@ -1,6 +1,7 @@
 // The platform log: every line of the engine, its libraries and the game passes through here.
 // Lines go to the console and to every installed hook (message, stack text, type). Warnings, errors,
-// asserts and exceptions carry a stack trace text; plain lines carry an empty one.
+// asserts and exceptions carry a stack trace text; plain lines carry an empty one. A source that may
+// send the same line every frame uses WriteRepeating: written once, then counted.
 #pragma once
 #include <exception>
 #include <functional>
@@ -24,6 +25,9 @@ class Debug {
   static void LogAssertion(std::string_view message);
   static void LogException(const std::exception& e);
   static void Write(LogType type, std::string_view message);
+  // For a line its source may send every frame: written once, then the same line in later frames
+  // is only counted; the count is written as one line before the next other line (or at quit).
+  static void WriteRepeating(LogType type, std::string_view message);
 
   // Hooks run in installation order for every line; a hook may log (nested lines are delivered to
   // hooks again, but a hook is never re-entered for its own line). Returns an id for RemoveHook.
@@ -31,8 +35,11 @@ class Debug {
   static void RemoveHook(int id);
   // Console echo on/off (tests switch it off to keep output small). On by default.
   static void SetConsoleEcho(bool on);
-  // The current call stack as text (function, file and line where the build has them).
+  // The current call stack as text, one "  at module+0xoffset" line a frame; nothing is resolved
+  // at log time (scripts/symbolize-log turns the frames into functions and source lines).
   static std::string StackTrace(int skipFrames = 0);
+  // Writes the count of a line that was held back as a repeat (at quit, or before a report is read).
+  static void FlushRepeats();
 };
 
 }  // namespace engine

@@ -628,6 +628,8 @@ void Runtime::SetFocused(bool focused) {
 void Runtime::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
+  // A repeat count still held back belongs in the log before the quit's own lines.
+  Debug::FlushRepeats();
   Broadcast(AllRoots(), [](Component& c) { c.OnApplicationQuit(); });
   quitting_ = true;
   ForEachSystem(&System::OnQuit);

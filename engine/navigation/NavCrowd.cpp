@@ -68,7 +68,7 @@ int NavCrowd::Add(Vector3 position, const NavAgentParams& params) {
   const dtCrowdAgentParams d = ToDetour(params);
   const int idx = crowd_->addAgent(pos, &d);
   if (idx < 0) {
-    Debug::LogError("navigation: the crowd is full; an agent stays off the mesh");
+    Debug::WriteRepeating(LogType::Error, "navigation: the crowd is full; an agent stays off the mesh");
     return -1;
   }
   slots_[idx] = Slot{};
