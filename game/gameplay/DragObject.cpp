@@ -117,9 +117,15 @@ engine::Routine DragObject::WaitForMouseUp() {
     body->set_constraints(kConstraintsFrozen);
     body->set_mass(kMassResting);
   }
-  if (obstacle) obstacle->set_carving(true);
   OnUp.Invoke();
+  // Carving on the way down would cut holes along the glide, and the spawner's check could find
+  // the pen closed by a block that comes to rest where it leaves it open. Only the resting spot
+  // counts.
+  co_await engine::Until{[this] { return IsResting(); }};
+  if (obstacle) obstacle->set_carving(true);
 }
+
+bool DragObject::IsResting() const { return !isSelect && transform().position().y == minPosY; }
 
 bool DragObject::CheckIsInside() const {
   GridRenderer* g = gridRenderer.get();

@@ -1,7 +1,8 @@
 // DragObject: a block the player drags over the grid. Pressing it lifts it and hands it to the
 // finger; releasing it starts the landing routine, which waits until the block's footprint covers
-// no None cell, then freezes the body, snaps it to whole cells and switches carving on so that the
-// enemies route around it.
+// no None cell, then freezes the body and lets it glide down to its snapped spot; once it rests
+// there, carving goes on so that the enemies route around it. A moving block never carves, so it
+// never counts for the win check.
 //
 // Static events for other level components (enemies slow down while a block is held):
 //   DragObject::OnDown  a block was picked up
@@ -55,8 +56,11 @@ class DragObject : public engine::Component {
   bool OnGameOver(IEvent& e);
   // True when the footprint at the block's current position covers no None cell.
   bool CheckIsInside() const;
-  // True while a released block waits to land.
-  bool IsWaitingToLand() const { return landing_.running(); }
+  // True while a released block waits, lifted, for its footprint to pass.
+  bool IsWaitingToLand() const { return isSelect && landing_.running(); }
+  // True when the block is not held and stands at its resting height. The drop moves a landed
+  // block straight to its snapped spot, so it reaches that height exactly when it gets there.
+  bool IsResting() const;
 
   // Test-only: forgets every handler of the static events.
   static void ResetForTests();
