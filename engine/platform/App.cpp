@@ -14,6 +14,7 @@
 #include "engine/core/Settings.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/InputScript.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneFile.h"
@@ -169,6 +170,11 @@ class AppRun {
     bool saidNoPictures = false;
     while (!rt.quitRequested()) {
       if (limit >= 0 && frames_ >= limit) break;
+      if (int sig = QuitSignals::Received()) {
+        Say(std::string("quitting on ") + (sig == SIGINT ? "SIGINT" : "SIGTERM"));
+        rt.RequestQuit(0);
+        break;
+      }
       auto now = std::chrono::steady_clock::now();
       double dt = std::chrono::duration<double>(now - last).count();
       last = now;
@@ -236,6 +242,8 @@ class AppRun {
 int RunApp(const AppOptions& options, const AppHooks& hooks) {
   RuntimeConfig cfg;
   if (!CheckOptions(options, hooks, cfg)) return kExitConfiguration;
+  // Before the display opens: the same handling with and without a window (SDL leaves signals to us).
+  QuitSignals signals;
   AppRun run(options, cfg);
   run.OpenDisplay();
   if (!run.Start(hooks)) return kExitConfiguration;

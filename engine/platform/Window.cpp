@@ -90,6 +90,8 @@ bool Window::Create(const WindowOptions& o, std::string* error) {
   };
   // A headless run never puts a window on a display, whatever the environment asks for.
   if (o.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  // SIGINT and SIGTERM are the run's (QuitSignals), windowed or not.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::string why = std::string("cannot start video: ") + SDL_GetError();
     if (o.headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
