@@ -50,6 +50,7 @@ void GameController::GamePlaying() {
 }
 
 void GameController::GameWin() {
+  if (!LevelInPlay("GameWin")) return;
   Tov::Debugger::LogDebug("[Tovka] GameController.GameWin()  游戏胜利");
   UpdateState(EGameState::GameWin);
   AnalyticsSDKManager::Instance().LevelComplete(GameLevelManager::Instance().GetCurLevelIdx(), 0);
@@ -57,6 +58,7 @@ void GameController::GameWin() {
 }
 
 void GameController::GameLose() {
+  if (!LevelInPlay("GameLose")) return;
   Tov::Debugger::LogDebug("[Tovka] GameController.GameLose()  游戏失败");
   UpdateState(EGameState::GameLose);
   AnalyticsSDKManager::Instance().LevelFail(GameLevelManager::Instance().GetCurLevelIdx());
@@ -68,6 +70,15 @@ void GameController::Shop() {
   UpdateState(EGameState::Shop);
   AnalyticsSDKManager::Instance().ShopOpen();
   EventManager::Instance().TriggerEvent(GameEvent(EEventType::System_Shop));
+}
+
+// Several things may end a level in the same second (the outcome timer of a win found by the
+// spawner, a tester's button); the first one ends it. A level that is over, or not yet started,
+// has nothing to end: a second completion would be counted twice by every analytics service.
+bool GameController::LevelInPlay(const char* entry) const {
+  if (m_gameState == EGameState::GamePlaying) return true;
+  Tov::Debugger::LogWarning("[Tovka] GameController.{0}()  忽略：关卡不在进行中  CurState = {1}", entry, m_gameState);
+  return false;
 }
 
 void GameController::UpdateState(EGameState nextState) {

@@ -1,7 +1,10 @@
 // GameController: the game's state machine (prepare, playing, win, lose, shop). Every ChangeState
 // logs its entry line, stores the new state and then raises the state's event at once on the event
-// manager, so that every listener already reads the new state. Any state may follow any state;
-// asking for the current state again repeats the entry line and the event. Persistent singleton.
+// manager, so that every listener already reads the new state. A level ends once and only after it
+// was played: GameWin and GameLose are taken only from GamePlaying, whoever asks (the outcome
+// timer, a screen's button, the debug panel); any other request is refused with a warning line and
+// reports nothing. Every other state may follow any state, and asking for the current one again
+// repeats the entry line and the event. Persistent singleton.
 #pragma once
 #include "game/framework/EGameState.h"
 #include "game/framework/MonoSingleton.h"
@@ -23,6 +26,8 @@ class GameController : public Tov::MonoSingleton<GameController> {
   void GameWin();
   void GameLose();
   void Shop();
+  // True while a level is in play; otherwise logs why `entry` is refused.
+  bool LevelInPlay(const char* entry) const;
   void UpdateState(EGameState nextState);
 
   EGameState m_gameState = EGameState::None;

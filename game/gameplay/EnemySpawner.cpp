@@ -47,8 +47,10 @@ void EnemySpawner::Awake() {
 
 void EnemySpawner::Start() {
   set_enabled(false);
-  EventManager::Instance().AddListener(EEventType::Game_Playing, EventHandle::Bind(this, &EnemySpawner::OnGameStart),
-                                       gameObject());
+  EventManager& events = EventManager::Instance();
+  events.AddListener(EEventType::Game_Playing, EventHandle::Bind(this, &EnemySpawner::OnGameStart), gameObject());
+  events.AddListener(EEventType::Game_Win, EventHandle::Bind(this, &EnemySpawner::OnGameOver), gameObject());
+  events.AddListener(EEventType::Game_Lose, EventHandle::Bind(this, &EnemySpawner::OnGameOver), gameObject());
 }
 
 void EnemySpawner::OnDestroy() {
@@ -63,6 +65,14 @@ bool EnemySpawner::OnGameStart(IEvent&) {
     self->set_enabled(true);
     self->SpawnNext();
   });
+  return true;
+}
+
+bool EnemySpawner::OnGameOver(IEvent&) {
+  Utility::Timer::Kill(Utility::TimerId(*this));
+  StopAllRoutines();
+  spawning = false;
+  set_enabled(false);
   return true;
 }
 

@@ -5,6 +5,9 @@
 // every active enemy and asks each, in order, whether it is cut off; at the first one that still
 // has a complete path it stops asking. When all of them are cut off (and there was at least one)
 // it switches itself off for good and calls GameHandler::Win. A level without an enemy is never won.
+// Once the level is over (Game_Win, Game_Lose), however it ended, the spawner stops for good: no
+// more spawns, no more checks (the rescue lifts the protagonists off the mesh, which would read as
+// every enemy being cut off).
 //
 // Enemies live in the pool "Enemy", made (or taken over, with this spawner's creation function)
 // when the spawner is created and emptied when it is destroyed. Spawned enemies are children of
@@ -56,6 +59,8 @@ class EnemySpawner : public engine::Component {
   void SpawnNext();
   // Game_Playing: switches on and spawns enableDelay seconds later.
   bool OnGameStart(IEvent& e);
+  // Game_Win, Game_Lose: switches off, stops the schedule and the pending start.
+  bool OnGameOver(IEvent& e);
   // A point of `area` as the schedule picks it (random angle, and distance when inside), at the
   // spawner's height.
   engine::Vector3 SpawnPoint(const SpawnArea& area) const;

@@ -8,16 +8,20 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "game/framework/EEventType.h"
-#include "game/framework/EventManager.h"
-#include "game/framework/GameEvent.h"
+#include "game/framework/GameController.h"
 #include "game/gameplay/DragObject.h"
 #include "game/gameplay/GameHandler.h"
 #include "game/gameplay/GridRenderer.h"
+#include "game/level/SceneChangeController.h"
 #include "game/ui/Cheat.h"
 
 namespace {
-void StartPlayCheat() { EventManager::Instance().TriggerEvent(GameEvent(EEventType::Game_Playing)); }
+// The level is loaded, waits for the player and is not being replaced by another one.
+bool ReadyToStart() {
+  if (GameController::Instance().GameState() != EGameState::GamePrepare) return false;
+  const SceneChangeController* change = SceneChangeController::TryInstance();
+  return !change || !change->IsChanging();
+}
 }  // namespace
 
 void Finger::Describe(engine::FieldVisitor& v) {
@@ -32,11 +36,17 @@ void Finger::OnEnable() { GameHandler::Finger = this; }
 
 void Finger::Start() {
   if (GridRenderer* g = GameHandler::GridRenderer.get()) g->SetWhiteMatAlpha(0.0f);
-  // Testers start play with Space. The table outlives levels: take the earlier level's
-  // registration off first, so that one press raises the event once and not once per level played.
-  Cheat::Remove(engine::KeyCode::Space, CheatAction(&StartPlayCheat));
-  Cheat::Add(engine::KeyCode::Space, CheatAction(&StartPlayCheat));
+  // Testers start play with Space, as the start button does (the playing state, its analytics),
+  // and only this level, only before it has started: on the win screen the key must not replay it.
+  engine::Ref<Finger> self(this);
+  startCheat_ = CheatAction([self] {
+    if (self && ReadyToStart()) GameController::Instance().ChangeState(EGameState::GamePlaying);
+  });
+  Cheat::Add(engine::KeyCode::Space, startCheat_);
 }
+
+// The table outlives levels; each level's finger takes its own registration with it.
+void Finger::OnDestroy() { Cheat::Remove(engine::KeyCode::Space, startCheat_); }
 
 void Finger::Update() {
   if (engine::Input::GetMouseButtonDown(0)) offsetTaken_ = false;

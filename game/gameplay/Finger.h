@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
+#include "game/ui/Cheat.h"
 
 class DragObject;
 
@@ -26,8 +27,11 @@ class Finger : public engine::Component {
   void OnEnable() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
+  // This finger's Space registration, so that it leaves the cheat table with the level.
+  CheatAction startCheat_;
   // The grab offset is taken once per drag. A zero offset (a block grabbed dead centre) is a real
   // offset, not "not yet taken": re-taking it on later frames would bake the block's lag behind a
   // moving pointer into the rest of the drag.

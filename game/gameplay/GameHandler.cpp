@@ -25,13 +25,17 @@ std::shared_ptr<Utility::Timer>& PendingOutcome() {
 }
 
 void EndLevel(EGameState state) {
-  if (GameHandler::Finger) GameHandler::Finger->set_enabled(false);
+  ::Finger* finger = GameHandler::Finger.get();
+  if (finger) finger->set_enabled(false);
   std::shared_ptr<Utility::Timer>& pending = PendingOutcome();
   if (pending && !pending->IsDone()) return;
   pending = Utility::Timer::Start(kOutcomeDelaySeconds, [state] {
     PendingOutcome().reset();
     GameController::Instance().ChangeState(state);
   });
+  // The outcome belongs to the level it decides: when the player leaves that level within the
+  // second (the win screen's button after a tester's win), it must not end the next one.
+  if (finger) pending->SetOwner(finger->gameObject());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // GameHandler: the level's static registry. The finger, the grid renderer and the destination
 // register themselves when enabled (the last one wins, nothing clears them); protagonists add
 // themselves before their first frame and leave when destroyed. Win() and Lose() end a level:
-// the finger is disabled at once and the game state changes one second later.
+// the finger is disabled at once and the game state changes one second later, unless the level
+// (its finger's object) is gone by then.
 #pragma once
 #include <vector>
 

@@ -23,7 +23,15 @@ BR_REGISTER_COMPONENT(UIDebugPlaying);
 
 namespace {
 constexpr engine::Rect kFullView{0, 0, 1, 1};
+
+// The panel is open on the ready screen, where the level has not started: a level only ends once
+// it was played, so the button starts it first, and the funnel sees a start for every end.
+void PlayThenEnd(EGameState end) {
+  GameController& controller = GameController::Instance();
+  if (controller.GameState() == EGameState::GamePrepare) controller.ChangeState(EGameState::GamePlaying);
+  controller.ChangeState(end);
 }
+}  // namespace
 
 void UIDebugPlaying::Describe(engine::FieldVisitor& v) {
   Component::Describe(v);
@@ -39,10 +47,8 @@ void UIDebugPlaying::Describe(engine::FieldVisitor& v) {
 
 void UIDebugPlaying::Start() {
   engine::GameObject& self = gameObject();
-  if (engine::Button* b = m_winBtn.get())
-    b->onClick.AddListener(self, [] { GameController::Instance().ChangeState(EGameState::GameWin); });
-  if (engine::Button* b = m_loseBtn.get())
-    b->onClick.AddListener(self, [] { GameController::Instance().ChangeState(EGameState::GameLose); });
+  if (engine::Button* b = m_winBtn.get()) b->onClick.AddListener(self, [] { PlayThenEnd(EGameState::GameWin); });
+  if (engine::Button* b = m_loseBtn.get()) b->onClick.AddListener(self, [] { PlayThenEnd(EGameState::GameLose); });
   if (engine::Button* b = m_addCoinBtn.get())
     b->onClick.AddListener(self, [] {
       ObjItem* coins = GameSaver::Instance().Record().bag.GetItem(kCoinItemId);

@@ -1,7 +1,7 @@
 // UIDebugPlaying: the debug panel's buttons and switches (development builds only): win or lose
-// the level at once, add 1000 coins, the frame-rate display, a simulated screen of shape
-// m_screenW : m_screenH (4 : 5) as a band across the middle of every full-view camera, and the
-// on-screen joystick.
+// the level at once (a level still waiting on its ready screen is started first), add 1000 coins, the frame-rate
+// display, a simulated screen of shape m_screenW : m_screenH (4 : 5) as a band across the middle of every full-view
+// camera, and the on-screen joystick.
 #pragma once
 #include <cstdint>
 

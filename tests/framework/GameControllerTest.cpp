@@ -51,6 +51,8 @@ TEST_F(GameControllerTest, EachStateLogsItsLineStoresTheStateThenRaisesItsEvent)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
+    // A level ends only while it is played.
+    if (c.over) GameController::Instance().ChangeState(EGameState::GamePlaying);
     seen.clear();
     log.lines.clear();
     GameController::Instance().ChangeState(c.state);
@@ -94,7 +96,32 @@ TEST_F(GameControllerTest, UpdateStateLineNamesBothStatesAndIsSkippedForTheSameS
   EXPECT_EQ(seen.size(), 1u);  // raised again
 }
 
+TEST_F(GameControllerTest, ALevelEndsOnceAndOnlyWhileItIsPlayed) {
+  Tov::Debugger::SetSwitches(true, true);
+  GameController& c = GameController::Instance();
+  // None first: no state leads back to it.
+  for (EGameState from :
+       {EGameState::None, EGameState::GamePrepare, EGameState::Shop, EGameState::GameWin, EGameState::GameLose}) {
+    for (EGameState end : {EGameState::GameWin, EGameState::GameLose}) {
+      SCOPED_TRACE(std::string(ToString(end)) + " from " + ToString(from));
+      if (from == EGameState::GameWin || from == EGameState::GameLose) c.ChangeState(EGameState::GamePlaying);
+      c.ChangeState(from);
+      ASSERT_EQ(c.GameState(), from);
+      seen.clear();
+      log.lines.clear();
+      c.ChangeState(end);
+      EXPECT_EQ(c.GameState(), from);
+      EXPECT_TRUE(seen.empty()) << "no event";
+      EXPECT_EQ(log.Count("GameController.GameWin()  游戏胜利") + log.Count("GameController.GameLose()  游戏失败"), 0);
+      EXPECT_EQ(log.Count("level idx"), 0) << "nothing reported to analytics";
+      EXPECT_EQ(log.Count(std::string("忽略：关卡不在进行中  CurState = ") + ToString(from)), 1) << "one warning line";
+    }
+  }
+}
+
 TEST_F(GameControllerTest, AListenerThatThrowsDoesNotStopTheChange) {
+  GameController::Instance().ChangeState(EGameState::GamePlaying);
+  seen.clear();
   EventManager::Instance().AddListener(EEventType::Game_Win, [](IEvent&) -> bool { throw std::runtime_error("boom"); });
   GameController::Instance().ChangeState(EGameState::GameWin);
   EXPECT_TRUE(GameController::Instance().IsGameOver());
@@ -104,6 +131,7 @@ TEST_F(GameControllerTest, AListenerThatThrowsDoesNotStopTheChange) {
 
 TEST_F(GameControllerTest, SurvivesASceneChangeWithItsState) {
   GameController& before = GameController::Instance();
+  before.ChangeState(EGameState::GamePlaying);
   before.ChangeState(EGameState::GameLose);
   rt.UnloadScene(*scene);
   rt.CreateScene("Next");

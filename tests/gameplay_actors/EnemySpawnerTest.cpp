@@ -142,6 +142,33 @@ TEST_F(EnemySpawnerTest, TheLevelIsWonOnceEveryActiveEnemyIsCutOff) {
   EXPECT_EQ(*won, 1);
 }
 
+TEST_F(EnemySpawnerTest, ALevelEndedByAnythingElseStopsTheSpawnerForGood) {
+  // Ended before the start delay is over, and while enemies are out: either way nothing more is
+  // spawned and nothing more is decided, also once every enemy is cut off.
+  for (const bool beforeTheDelay : {true, false}) {
+    SCOPED_TRACE(beforeTheDelay ? "before the start delay" : "with enemies out");
+    TearDown();
+    SetUp();
+    Level();
+    EnemySpawner& s = Spawner({Area(kFarWest, 0.5f)}, {0, 1, 3}, 0.5f);
+    Frames(1);
+    ChangeState(EGameState::GamePlaying);
+    if (!beforeTheDelay) {
+      ASSERT_GE(TimeUntilActive(s, 1, 3), 0);
+    }
+    const int out = Active(s);
+    int* won = CountEvents(EEventType::Game_Win);
+    ChangeState(EGameState::GameLose);  // the playing screen's lose button
+    CloseGap();
+    RunSeconds(4);
+    EXPECT_FALSE(s.enabled());
+    EXPECT_FALSE(s.spawning);
+    EXPECT_EQ(Active(s), out);
+    EXPECT_EQ(*won, 0);
+    EXPECT_EQ(State(), EGameState::GameLose);
+  }
+}
+
 TEST_F(EnemySpawnerTest, WithoutAnActiveEnemyTheLevelIsNeverWon) {
   // Gap closed from the start: every enemy would be cut off at once.
   Level();

@@ -58,4 +58,27 @@ TEST_F(OutcomeTest, TheFirstOutcomeAskedForIsTheOnlyOne) {
   EXPECT_EQ(State(), EGameState::GameLose);
 }
 
+TEST_F(OutcomeTest, AnOutcomeDiesWithTheLevelItDecides) {
+  Finger& finger = MakeFinger();
+  Frames(1);
+  ChangeState(EGameState::GamePlaying);
+  GameHandler::Win();
+  RunSeconds(0.5f);
+  // The player leaves within the second: the level goes, the next one is prepared and started.
+  engine::Object::Destroy(&finger.gameObject());
+  Frames(1);
+  ChangeState(EGameState::GamePrepare);
+  ChangeState(EGameState::GamePlaying);
+  int* won = CountEvents(EEventType::Game_Win);
+  RunSeconds(2);
+  EXPECT_EQ(State(), EGameState::GamePlaying);
+  EXPECT_EQ(*won, 0);
+  // The next level's own outcome is not held up by the dead one.
+  MakeFinger();
+  Frames(1);
+  GameHandler::Lose();
+  RunSeconds(1.1f);
+  EXPECT_EQ(State(), EGameState::GameLose);
+}
+
 }  // namespace

@@ -23,6 +23,7 @@
 #include "game/framework/EEventType.h"
 #include "game/framework/EventHandle.h"
 #include "game/framework/EventManager.h"
+#include "game/framework/GameController.h"
 #include "game/framework/GameEvent.h"
 #include "game/framework/TestReset.h"
 #include "game/gameplay/CameraControl.h"
@@ -307,15 +308,27 @@ TEST_F(BlockTest, TheFingerRegistersAndClearsTheFieldBeforePlay) {
   EXPECT_FALSE(Finger::target);
 }
 
-TEST_F(BlockTest, SpaceStartsPlayOncePerPressHoweverManyLevelsRegisteredIt) {
+TEST_F(BlockTest, SpaceStartsItsOwnReadyLevelOnceAndLeavesTheTableWithItsFinger) {
   int playing = 0;
   EventManager::Instance().AddListener(EEventType::Game_Playing, EventHandle([&](IEvent&) { return ++playing > 0; }));
   rt->Frame();
+  // The level is left: its finger goes, and the next level's finger registers.
+  GameObject::DestroyImmediate(&finger->gameObject());
+  EXPECT_TRUE(Cheat::cheats[engine::KeyCode::Space].empty());
   GameObject::Create("Finger of the next level").AddComponent<Finger>();
   rt->Frame();
   ASSERT_EQ(Cheat::cheats[engine::KeyCode::Space].size(), 1u);
-  Cheat::cheats[engine::KeyCode::Space].front()();
+  const CheatAction space = Cheat::cheats[engine::KeyCode::Space].front();
+  space();
+  EXPECT_EQ(playing, 0) << "not before the level is ready";
+  GameController::Instance().ChangeState(EGameState::GamePrepare);
+  space();
   EXPECT_EQ(playing, 1);
+  EXPECT_TRUE(GameController::Instance().IsPlaying()) << "through the playing state";
+  space();
+  GameController::Instance().ChangeState(EGameState::GameWin);
+  space();
+  EXPECT_EQ(playing, 1) << "a started or ended level is not started again";
 }
 
 TEST(StaticEventTest, OwnedHandlersGoWithTheirOwnerAndHandlersMayRemoveThemselves) {

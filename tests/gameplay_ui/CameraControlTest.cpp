@@ -78,6 +78,7 @@ TEST_F(Cameras, EachStateEventEnablesItsShotAndSetsTheBlendTime) {
   rig->control->changeLoseCameraDuration = 0.25f;
   const Case cases[] = {{EGameState::GamePlaying, rig->start, 1.0f},
                         {EGameState::GameWin, rig->win, 0.75f},
+                        {EGameState::GamePlaying, rig->start, 1.0f},
                         {EGameState::GameLose, rig->lose, 0.25f}};
   for (const Case& c : cases) {
     ChangeState(c.state);

@@ -69,10 +69,10 @@ TEST_F(Screens, EachStateEventShowsItsScreenOnly) {
     EGameState state;
     const char* shown;
   };
-  for (const Case& c :
-       {Case{EGameState::GamePrepare, "10000"}, Case{EGameState::GamePlaying, "01000"},
-        Case{EGameState::GameWin, "00100"}, Case{EGameState::GamePrepare, "10000"}, Case{EGameState::GameLose, "00010"},
-        Case{EGameState::GamePrepare, "10000"}, Case{EGameState::Shop, "10001"}}) {
+  for (const Case& c : {Case{EGameState::GamePrepare, "10000"}, Case{EGameState::GamePlaying, "01000"},
+                        Case{EGameState::GameWin, "00100"}, Case{EGameState::GamePrepare, "10000"},
+                        Case{EGameState::GamePlaying, "01000"}, Case{EGameState::GameLose, "00010"},
+                        Case{EGameState::GamePrepare, "10000"}, Case{EGameState::Shop, "10001"}}) {
     ChangeState(c.state);
     EXPECT_EQ(Shown(), c.shown) << ToString(c.state);
   }
