@@ -115,15 +115,9 @@ GameObject* FromPrefab(const PrefabRef& prefab, Transform* parent, const Vector3
   GameObject* built = nullptr;
   size_t staged = rt.stagingScene().GetRootGameObjects().size();
   try {
-    YAML::Node doc = SceneFile::Parse(file);
-    if (!doc.IsMap() || !doc["object"]) {
-      SceneError e;
-      e.file = file;
-      e.message = "a prefab file has one 'object'";
-      throw SceneLoadException(e);
-    }
+    YAML::Node object = SceneFile::ParsePrefab(file);
     std::vector<PendingRef> refs;
-    built = &SceneFile::BuildObject(doc["object"], file, rt.stagingScene(), nullptr, refs);
+    built = &SceneFile::BuildObject(object, file, rt.stagingScene(), nullptr, refs);
     SceneFile::ResolveRefs(refs, {built});
   } catch (const SceneLoadException& e) {
     Debug::LogError(e.what());

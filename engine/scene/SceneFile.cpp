@@ -98,14 +98,7 @@ YAML::Node ResolvePrefab(const YAML::Node& node, const std::string& file, int de
   if (!IsPlainName(name)) Fail(file, node["prefab"], "prefab", "'" + name + "' is not a prefab name");
   if (depth >= kMaxPrefabDepth) Fail(file, node["prefab"], "prefab", "prefabs nested too deep (a loop?)");
   std::string prefabFile = PrefabPath(name);
-  YAML::Node doc = Parse(prefabFile);
-  if (!doc.IsMap() || !doc["object"]) {
-    SceneError e;
-    e.file = prefabFile;
-    e.message = "a prefab file has one 'object'";
-    throw SceneLoadException(e);
-  }
-  YAML::Node base = YAML::Clone(ResolvePrefab(doc["object"], prefabFile, depth + 1));
+  YAML::Node base = YAML::Clone(ResolvePrefab(ParsePrefab(prefabFile), prefabFile, depth + 1));
   MergeObject(base, node, file);
   return base;
 }
@@ -142,6 +135,17 @@ YAML::Node Parse(const std::string& file) {
     e.message = "not valid YAML: " + ex.msg;
     throw SceneLoadException(e);
   }
+}
+
+YAML::Node ParsePrefab(const std::string& file) {
+  YAML::Node doc = Parse(file);
+  if (!doc.IsMap() || !doc["object"]) {
+    SceneError e;
+    e.file = file;
+    e.message = "a prefab file has one 'object'";
+    throw SceneLoadException(e);
+  }
+  return doc["object"];
 }
 
 GameObject& BuildObject(const YAML::Node& given, const std::string& file, Scene& scene, Transform* parent,
@@ -191,9 +195,11 @@ GameObject& BuildObject(const YAML::Node& given, const std::string& file, Scene&
       if (!ComponentRegistry::Find(type))
         Fail(file, c["type"], "component of " + label, "unknown component '" + type + "'");
       Component* comp = go->AddComponent(type);
+      const size_t firstRef = refs.size();
       YamlFieldReader reader(c, file, type + " on " + label, refs);
       comp->Describe(reader);
       reader.Finish();
+      for (size_t i = firstRef; i < refs.size(); ++i) refs[i].from = go;
     }
   }
   if (YAML::Node children = node["children"]) {
@@ -225,7 +231,13 @@ void ResolveRefs(std::vector<PendingRef>& refs, const std::vector<GameObject*>& 
   for (auto& r : refs) {
     GameObject* target = nullptr;
     Object* exact = nullptr;
-    if (!r.path.empty() && r.path[0] == '@') {
+    if (r.from && (r.path == "." || r.path.rfind("./", 0) == 0)) {
+      if (r.path == ".") {
+        target = r.from;
+      } else if (Transform* t = r.from->transform().Find(r.path.substr(2))) {
+        target = &t->gameObject();
+      }
+    } else if (!r.path.empty() && r.path[0] == '@') {
       uint64_t id = std::strtoull(r.path.c_str() + 1, nullptr, 10);
       auto it = byId.find(id);
       if (it != byId.end()) exact = it->second;

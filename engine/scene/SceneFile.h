@@ -12,7 +12,10 @@
 //         - type: BoxCollider
 //           size: [40, 1, 40]
 //         - type: Finger
-//           target: Blocks/Block_2x1   # a reference: path from a root object of this file
+//           target: Blocks/Block_2x1   # a reference: path from a root object of this file;
+//           other: ./Model             #   "." is the object holding the component, "./A/B" a path
+//                                      #   from it (a prefab points into itself whatever its
+//                                      #   instance is called)
 //       children: [...]
 //     - prefab: Helicopter         # an instance of assets/prefabs/Helicopter.yaml with overrides:
 //       position: [30, 10, 0]      #   the object's own keys replace the prefab's,
@@ -52,6 +55,8 @@ std::string ScenePath(const std::string& sceneName);
 std::string PrefabPath(const std::string& prefabName);
 
 YAML::Node Parse(const std::string& file);  // throws SceneLoadException
+// The `object:` of a prefab file; throws SceneLoadException.
+YAML::Node ParsePrefab(const std::string& file);
 
 // Turns a document of another kind into one with `objects`; throws SceneLoadException naming the
 // file, line and column of what is wrong.

@@ -36,8 +36,9 @@ class SceneLoadException : public std::runtime_error {
 // A reference read from a file, resolved once every object of the file exists.
 struct PendingRef {
   RefAccess access;
-  std::string path;  // "Root/Child" from the file's roots, or "@<instance id>" for clones
+  std::string path;  // "Root/Child" from the file's roots, "." or "./Child" from `from`, "@<instance id>" for clones
   SceneError where;  // for the error message
+  GameObject* from = nullptr;  // the object whose component holds the reference
 };
 
 class YamlFieldReader final : public FieldVisitor {

@@ -12,6 +12,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/data/DICT_LEVEL.h"
@@ -27,6 +31,7 @@
 #include "game/input/InputTouch.h"
 #include "game/input/JoyStick.h"
 #include "game/ui/UIDebug.h"
+#include "game/ui/UIDebugExtend.h"
 #include "game/ui/UIDebugInfo.h"
 #include "game/ui/UIDebugLevel.h"
 #include "game/ui/UIDebugLevelItem.h"
@@ -71,6 +76,49 @@ TEST_F(DebugLayerTest, TheUiSceneLoadsWithItsDebugLayerOnlyInDevelopmentBuilds) 
 }
 
 #ifdef BR_DEVELOPMENT
+
+// The prefab file on its own: a mistake in it (a wrong path, field or type) fails here with its
+// file:line, not only when a tester opens the panel.
+TEST_F(DebugLayerTest, ThePrefabFileBuildsWithEveryReferenceInPlace) {
+  const int before = ErrorCount();
+  engine::GameObject* layer = engine::Instantiate(engine::PrefabRef{UIDebugLayer::kPrefab});
+  ASSERT_NE(layer, nullptr) << log.back().message;
+  EXPECT_EQ(ErrorCount(), before);
+  auto* debug = layer->GetComponentInChildren<UIDebug>(true);
+  auto* playing = layer->GetComponentInChildren<UIDebugPlaying>(true);
+  auto* level = layer->GetComponentInChildren<UIDebugLevel>(true);
+  auto* info = layer->GetComponentInChildren<UIDebugInfo>(true);
+  auto* joystick = layer->GetComponentInChildren<JoyStick>(true);
+  ASSERT_TRUE(debug && playing && level && info && joystick);
+  EXPECT_TRUE(debug->m_debugPanel && debug->m_debugBtn);
+  EXPECT_EQ(&playing->gameObject(), debug->m_debugPanel.get());
+  EXPECT_TRUE(level->m_levelParent && level->m_levelItem && level->m_curLevelName);
+  EXPECT_FALSE(level->m_levelItem->gameObject().activeSelf()) << "the template stays hidden";
+  EXPECT_TRUE(level->m_levelItem->m_btn && level->m_levelItem->m_txt);
+  EXPECT_TRUE(info->m_fpsTxt && joystick->background && joystick->handle);
+  // Every button is an instance of the one button prefab with its own label, and presses tint itself.
+  const std::pair<engine::Button*, const char*> buttons[] = {
+      {debug->m_debugBtn.get(), "调试 Debug"},
+      {playing->m_winBtn.get(), "胜利 Win"},
+      {playing->m_loseBtn.get(), "失败 Lose"},
+      {playing->m_addCoinBtn.get(), "金币 +1000"},
+      {layer->GetComponentInChildren<UIDebugExtend>(true)->m_logBtn.get(), "日志 Log"},
+  };
+  for (const auto& [button, label] : buttons) {
+    SCOPED_TRACE(label);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->targetGraphic.get(), button->gameObject().GetComponent<engine::Image>());
+    engine::Transform* text = button->transform().Find("Label");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->gameObject().GetComponent<engine::Text>()->text, label);
+  }
+  for (engine::Toggle* toggle :
+       {playing->m_showInfoTog.get(), playing->m_screenScaleTog.get(), playing->m_joystickTog.get()}) {
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->graphic.get(), toggle->transform().Find("Box/Check")->gameObject().GetComponent<engine::Image>());
+  }
+  engine::Object::DestroyImmediate(layer);
+}
 
 engine::GameObject* Panel() {
   UIDebug* debug = engine::FindObjectOfType<UIDebug>(true);

@@ -306,3 +306,47 @@ TEST_F(SceneFiles, PrefabInstanceMistakesNameTheFileAndLine) {
     EXPECT_TRUE(found) << c.scene << " wanted: " << c.expected << "\ngot: " << (errors.empty() ? "" : errors[0]);
   }
 }
+
+TEST_F(SceneFiles, RelativeReferencesPointIntoEachInstanceWhateverItIsCalled) {
+  Write("prefabs/Button.yaml", R"(object:
+  name: Button
+  components:
+    - {type: SceneProbe, target: ./Label, other: .}
+  children:
+    - name: Label
+)");
+  Write("scenes/Menu.yaml", R"(objects:
+  - name: Panel
+    children:
+      - prefab: Button
+      - prefab: Button
+        name: Ok
+      - prefab: Button
+        name: Deep
+        children:
+          - name: Label
+            children: [{name: Inner}]
+        components:
+          - {type: SceneProbe, target: ./Label/Inner}
+)");
+  ASSERT_TRUE(SceneManager::LoadScene("Menu")) << (errors.empty() ? "" : errors[0]);
+  for (const char* path : {"Panel/Button", "Panel/Ok", "Panel/Deep"}) {
+    SCOPED_TRACE(path);
+    GameObject* button = GameObject::Find(path);
+    ASSERT_NE(button, nullptr);
+    auto* p = button->GetComponent<SceneProbe>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->other.get(), button) << "'.' is the holding object";
+    const char* below = std::string(path) == "Panel/Deep" ? "Label/Inner" : "Label";
+    EXPECT_EQ(p->target.get(), button->transform().Find(below));
+  }
+
+  errors.clear();
+  Write("scenes/Broken.yaml", "objects:\n  - name: A\n    components:\n      - {type: SceneProbe, other: ./Nope}\n");
+  EXPECT_FALSE(SceneManager::LoadScene("Broken"));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Broken.yaml:4"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("field 'other' of SceneProbe on object 'A': unresolved reference './Nope'"),
+            std::string::npos)
+      << errors[0];
+}
