@@ -4,9 +4,12 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/platform/InputScript.h"
+#include "game/data/DICT_LEVEL.h"
 #include "game/framework/Debugger.h"
 #include "game/framework/EGameState.h"
 #include "game/framework/GameController.h"
+#include "game/level/GameLevelManager.h"
+#include "game/level/SceneChangeController.h"
 #include "game/ui/Cheat.h"
 
 namespace game {
@@ -39,6 +42,36 @@ void RegisterExpectState(engine::InputScript& script) {
       });
 }
 
+#ifdef BR_DEVELOPMENT
+// load-level ID: loads the level with that id of the level table (as the debug panel's list does)
+// and waits until its prepare screen is up; designers' and the level checker's scripts start here.
+void RegisterLoadLevel(engine::InputScript& script) {
+  script.RegisterCommand(
+      "load-level",
+      [](const engine::ScriptCommand& c, int call) {
+        const int32_t id = static_cast<int32_t>(std::stol(c.args[0]));
+        if (call == 0) {
+          if (!TovkaData::DICT_LEVEL::Para().Contains(id))
+            return engine::CommandResult::Fail("no level " + c.args[0] + " in the level table");
+          if (SceneChangeController::Instance().IsChanging()) return engine::CommandResult::Again();
+          GameLevelManager::Instance().LoadLevel(id);
+          return engine::CommandResult::Again();
+        }
+        if (SceneChangeController::Instance().IsChanging() ||
+            GameController::Instance().GameState() != EGameState::GamePrepare)
+          return call >= kDefaultStateWaitFrames ? engine::CommandResult::Fail("level " + c.args[0] + " did not load")
+                                                 : engine::CommandResult::Again();
+        return engine::CommandResult::Done();
+      },
+      [](const engine::ScriptCommand& c) -> std::string {
+        if (c.args.size() != 1 || c.args[0].empty() || c.args[0].size() > 9 ||
+            c.args[0].find_first_not_of("0123456789") != std::string::npos)
+          return "load-level takes a level id";
+        return {};
+      });
+}
+#endif
+
 }  // namespace
 
 engine::AppHooks MakeAppHooks() {
@@ -52,6 +85,9 @@ engine::AppHooks MakeAppHooks() {
     // Cheat keys (development builds; a release build registers nothing).
     Cheat::RuntimeInit();
     RegisterExpectState(script);
+#ifdef BR_DEVELOPMENT
+    RegisterLoadLevel(script);
+#endif
   };
   return hooks;
 }

@@ -1,0 +1,203 @@
+// blockrescue-level: the level designers' checker.
+//   check [LEVEL...]         searches each level's block placements and plays the witness and an
+//                            idle run through the game; every level of the level table by default
+//     --write-scripts DIR    keeps the generated scripts (<scene>_win.txt, <scene>_idle.txt)
+//     --chapter N            only the levels of chapter N
+//   preview LEVEL FILE.png   draws the level from above with the witness placement
+// LEVEL is a scene name (Level_05) or a level id (3010105). Exit codes: 0 every level passes,
+// 1 a level fails, 2 usage or bad input.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Paths.h"
+#include "tools/level/GameRun.h"
+#include "tools/level/LevelPreview.h"
+#include "tools/level/LevelScript.h"
+#include "tools/level/LevelSearch.h"
+
+namespace {
+
+using namespace level_tool;
+constexpr int kOk = 0, kFailure = 1, kBadInput = 2;
+
+// The table's rows for the names or ids given (all rows when none); false after an unknown one.
+bool Pick(const std::vector<TableLevel>& table, const std::vector<std::string>& wanted, std::vector<TableLevel>& out) {
+  if (wanted.empty()) {
+    out = table;
+    return true;
+  }
+  for (const std::string& w : wanted) {
+    bool found = false;
+    for (const TableLevel& t : table) {
+      if (t.scene == w || std::to_string(t.id) == w) {
+        out.push_back(t);
+        found = true;
+        break;
+      }
+    }
+    if (!found) {
+      std::cerr << "blockrescue-level: no level '" << w << "' in the level table (a scene name or an id)\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string Percent(long part, long whole) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f%%",
+                whole ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0);
+  return buf;
+}
+
+std::string Witness(const SearchResult& r) {
+  std::string s;
+  for (size_t i = 0; i < r.blocks.size() && i < r.witness.size(); ++i) {
+    if (r.witness[i] < 0) continue;
+    const Spot& to = r.blocks[i].spots[static_cast<size_t>(r.witness[i])];
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s%s to (%.1f, %.1f)", s.empty() ? "" : ", ", r.blocks[i].name.c_str(),
+                  static_cast<double>(to.centre.x), static_cast<double>(to.centre.z));
+    s += buf;
+  }
+  return s.empty() ? "nothing to move" : s;
+}
+
+bool WriteFile(const std::string& file, const std::string& text) {
+  std::ofstream out(file);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+// Checks one level and prints its table; true when it passes.
+bool CheckLevel(const TableLevel& t, const std::string& assets, const std::string& game, const std::string& dir) {
+  std::cout << t.scene << " (" << t.id << ", chapter " << t.chapter << ", \"" << t.name << "\")\n";
+  SearchResult r = Search(t.scene, assets);
+  std::vector<std::string> problems;
+  if (!r.problem.empty()) {
+    std::cout << "  problem        " << r.problem << "\n  result         FAIL\n\n";
+    return false;
+  }
+  std::string names;
+  for (const BlockChoices& b : r.blocks) names += (names.empty() ? "" : ", ") + b.name;
+  std::cout << "  blocks         " << r.blocks.size() << " (" << names << ")\n";
+  std::cout << "  placements     " << r.wins << " of " << r.placements << " win (" << Percent(r.wins, r.placements)
+            << ")\n";
+  if (r.fewestBlocks < 0) {
+    problems.push_back("no placement wins");
+  } else {
+    std::cout << "  fewest blocks  " << r.fewestBlocks << "\n  witness        " << Witness(r) << "\n";
+  }
+  std::cout << "  idle           " << (r.idleLoses ? "a chaser reaches a protagonist" : "NO chaser gets through")
+            << "\n";
+  if (!r.idleLoses) problems.push_back("doing nothing does not lose");
+  double playMs = 0;
+  auto play = [&](const std::string& kind, const std::string& text, const char* want) {
+    std::string file = dir + "/" + t.scene + "_" + kind + ".txt";
+    if (!WriteFile(file, text)) {
+      problems.push_back("cannot write " + file);
+      return;
+    }
+    RunResult run = PlayScript(game, file);
+    playMs += run.milliseconds;
+    std::cout << "  played " << kind << (kind == "win" ? "     " : "    ")
+              << (run.exitCode == 0 ? want : "FAILED: " + run.failure) << "\n";
+    if (run.exitCode != 0) problems.push_back("the " + kind + " run did not reach " + want);
+  };
+  if (r.fewestBlocks >= 0) play("win", WinScript(t.scene, t.id, r), "GameWin");
+  play("idle", IdleScript(t.scene, t.id), "GameLose");
+  char times[96];
+  std::snprintf(times, sizeof times, "%.0f ms search, %.0f ms play", r.milliseconds, playMs);
+  std::cout << "  time           " << times << "\n";
+  for (const std::string& p : problems) std::cout << "  problem        " << p << "\n";
+  std::cout << "  result         " << (problems.empty() ? "PASS" : "FAIL") << "\n\n";
+  return problems.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"blockrescue-level: proves the levels winnable and losable"};
+  app.require_subcommand(1);
+  std::string assets = engine::DefaultAssetsDir(), game = DefaultGame();
+  app.add_option("--assets", assets, "assets folder (default: the source tree's)");
+  app.add_option("--game", game, "the game executable (default: build/<preset>/blockrescue)");
+  std::vector<std::string> levels;
+  std::string scriptsDir;
+  CLI::App* check = app.add_subcommand("check", "search and play each level");
+  check->add_option("LEVEL", levels, "scene names or level ids (default: the whole level table)");
+  check->add_option("--write-scripts", scriptsDir, "keep the generated scripts in DIR");
+  int chapter = 0;
+  check->add_option("--chapter", chapter, "only the levels of this chapter (CHAPTER_ID)");
+  std::string previewLevel, previewFile;
+  CLI::App* preview = app.add_subcommand("preview", "draw a level from above with its witness placement");
+  preview->add_option("LEVEL", previewLevel, "scene name or level id")->required();
+  preview->add_option("FILE", previewFile, "PNG file to write")->required();
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? kOk : kBadInput;
+  }
+
+  std::vector<TableLevel> table = ReadLevelTable(assets);
+  if (table.empty()) {
+    std::cerr << "blockrescue-level: the level table of " << assets << " is empty or does not load\n";
+    return kBadInput;
+  }
+  if (*preview) {
+    std::vector<TableLevel> one;
+    if (!Pick(table, {previewLevel}, one)) return kBadInput;
+    SearchResult r = Search(one[0].scene, assets);
+    if (!r.problem.empty()) {
+      std::cerr << "blockrescue-level: " << r.problem << "\n";
+      return kFailure;
+    }
+    std::string error;
+    if (!WritePreview(r, previewFile, error)) {
+      std::cerr << "blockrescue-level: " << error << "\n";
+      return kBadInput;
+    }
+    std::cout << "wrote " << previewFile << " (" << one[0].scene << ", witness: " << Witness(r) << ")\n";
+    return kOk;
+  }
+
+  std::vector<TableLevel> picked;
+  if (!Pick(table, levels, picked)) return kBadInput;
+  if (chapter) {
+    std::erase_if(picked, [&](const TableLevel& t) { return t.chapter != chapter; });
+    if (picked.empty()) {
+      std::cerr << "blockrescue-level: no level of chapter " << chapter << " to check\n";
+      return kBadInput;
+    }
+  }
+  std::string dir = scriptsDir;
+  bool temporary = dir.empty();
+  if (temporary) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "br_level_scripts_XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      std::cerr << "blockrescue-level: cannot make a temporary folder\n";
+      return kFailure;
+    }
+    dir = pattern;
+  } else {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+      std::cerr << "blockrescue-level: cannot make " << dir << ": " << ec.message() << "\n";
+      return kBadInput;
+    }
+  }
+  int failed = 0;
+  for (const TableLevel& t : picked) failed += !CheckLevel(t, assets, game, dir);
+  if (temporary) {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  std::cout << picked.size() - static_cast<size_t>(failed) << " of " << picked.size() << " levels pass\n";
+  return failed ? kFailure : kOk;
+}
