@@ -123,6 +123,10 @@ GameObject* FromPrefab(const PrefabRef& prefab, Transform* parent, const Vector3
     Debug::LogError(e.what());
     DropStagedAfter(staged);
     return nullptr;
+  } catch (const std::exception& e) {
+    Debug::LogError(file + ": " + e.what());
+    DropStagedAfter(staged);
+    return nullptr;
   }
   if (parent) built->transform().SetParent(parent, false);
   if (position) built->transform().set_position(*position);

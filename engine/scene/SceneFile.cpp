@@ -1,17 +1,33 @@
 #include "engine/scene/SceneFile.h"
 
+#include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
-#include <sstream>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
 namespace engine::SceneFile {
 namespace {
+
+// Aliases let a short file name one part many times, or a list inside itself: these bounds keep
+// such a file from building without end.
+constexpr int kMaxDepth = 64;         // children inside children
+constexpr size_t kMaxParts = 100000;  // objects, components and list elements of one file
+
+// One build of a file's objects: where they go, and what is left of the file's budget.
+struct Build {
+  const std::string& file;
+  Scene& scene;
+  std::vector<PendingRef>& refs;
+  size_t budget = kMaxParts;
+};
 
 [[noreturn]] void Fail(const std::string& file, const YAML::Node& at, const std::string& field,
                        const std::string& msg) {
@@ -36,8 +52,38 @@ T Scalar(const std::string& file, const YAML::Node& n, const std::string& field,
 Vector3 Vec3(const std::string& file, const YAML::Node& n, const std::string& field) {
   if (!n.IsSequence() || n.size() != 3) Fail(file, n, field, "expected a list of 3 numbers");
   Vector3 v;
-  for (int i = 0; i < 3; ++i) v[i] = Scalar<float>(file, n[i], field, "a number");
+  for (int i = 0; i < 3; ++i) {
+    v[i] = Scalar<float>(file, n[i], field, "a number");
+    if (!std::isfinite(v[i])) Fail(file, n[i], field, "expected a finite number");
+  }
   return v;
+}
+
+// A map's key as text; keys are plain values (`? [a]` is valid YAML, but no field is named by a list).
+std::string Key(const std::string& file, const YAML::Node& key, const std::string& of) {
+  if (!key.IsScalar()) Fail(file, key, "a key of " + of, "expected a field name, not a list, a map or nothing");
+  return key.Scalar();
+}
+
+void Spend(Build& b, size_t parts, const YAML::Node& at, const std::string& field) {
+  if (parts > b.budget)
+    Fail(b.file, at, field,
+         "the file builds more than " + std::to_string(kMaxParts) + " objects, components and list elements");
+  b.budget -= parts;
+}
+
+// Anything yaml-cpp itself refuses while a file is built becomes the loader's one-line error.
+template <class F>
+decltype(auto) Guarded(const std::string& file, F&& build) {
+  try {
+    return build();
+  } catch (const YAML::Exception& ex) {
+    SceneError e;
+    e.file = file;
+    e.line = ex.mark.is_null() ? 0 : ex.mark.line + 1;
+    e.message = "cannot use this YAML here: " + ex.msg;
+    throw SceneLoadException(e);
+  }
 }
 
 std::map<std::string, DocumentExpander>& Kinds() {
@@ -49,9 +95,11 @@ std::map<std::string, DocumentExpander>& Kinds() {
 constexpr int kMaxPrefabDepth = 8;
 
 // Merges `over` into `base` (both object nodes; `base` is a fresh clone that may be changed).
-void MergeObject(YAML::Node base, const YAML::Node& over, const std::string& file) {
+void MergeObject(YAML::Node base, const YAML::Node& over, const std::string& file, int depth = 0) {
+  if (depth > kMaxDepth)
+    Fail(file, over, "children", "children nested deeper than " + std::to_string(kMaxDepth) + " levels");
   for (auto it : over) {
-    std::string key = it.first.as<std::string>();
+    std::string key = Key(file, it.first, "an object");
     if (key == "prefab") continue;
     if (key == "components" || key == "children") {
       if (!it.second.IsSequence()) Fail(file, it.second, key, "expected a list");
@@ -64,13 +112,14 @@ void MergeObject(YAML::Node base, const YAML::Node& over, const std::string& fil
         std::string want = Scalar<std::string>(file, item[id], key, "a text");
         bool merged = false;
         for (size_t i = 0; i < list.size() && !merged; ++i) {
-          if (matched[i] || !list[i].IsMap() || !list[i][id] || list[i][id].as<std::string>() != want) continue;
+          if (matched[i] || !list[i].IsMap() || !list[i][id] || !list[i][id].IsScalar() || list[i][id].Scalar() != want)
+            continue;
           matched[i] = true;
           merged = true;
           if (key == "components") {
-            for (auto field : item) list[i][field.first.as<std::string>()] = YAML::Clone(field.second);
+            for (auto field : item) list[i][Key(file, field.first, "a component")] = YAML::Clone(field.second);
           } else {
-            MergeObject(list[i], item, file);
+            MergeObject(list[i], item, file, depth + 1);
           }
         }
         if (!merged) list.push_back(YAML::Clone(item));
@@ -99,6 +148,7 @@ YAML::Node ResolvePrefab(const YAML::Node& node, const std::string& file, int de
   if (depth >= kMaxPrefabDepth) Fail(file, node["prefab"], "prefab", "prefabs nested too deep (a loop?)");
   std::string prefabFile = PrefabPath(name);
   YAML::Node base = YAML::Clone(ResolvePrefab(ParsePrefab(prefabFile), prefabFile, depth + 1));
+  if (!base.IsMap()) Fail(prefabFile, base, "object", "expected an object (a map with a name)");
   MergeObject(base, node, file);
   return base;
 }
@@ -117,21 +167,35 @@ std::string PrefabPath(const std::string& prefabName) {
 }
 
 YAML::Node Parse(const std::string& file) {
-  std::ifstream in(file);
-  if (!in) {
+  std::string text;
+  std::error_code ec;
+  bool read = std::filesystem::is_regular_file(file, ec);
+  if (read) {
+    try {
+      std::ifstream in(file, std::ios::binary);
+      read = static_cast<bool>(in);
+      if (read) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      read = read && !in.bad();
+    } catch (const std::exception&) {  // libstdc++ reports some read errors by throwing
+      read = false;
+    }
+  }
+  if (!read) {
     SceneError e;
     e.file = file;
     e.message = "cannot open the file";
     throw SceneLoadException(e);
   }
-  std::stringstream text;
-  text << in.rdbuf();
+  return ParseText(text, file);
+}
+
+YAML::Node ParseText(const std::string& text, const std::string& file) {
   try {
-    return YAML::Load(text.str());
-  } catch (const YAML::ParserException& ex) {
+    return YAML::Load(text);
+  } catch (const YAML::Exception& ex) {
     SceneError e;
     e.file = file;
-    e.line = ex.mark.line + 1;
+    e.line = ex.mark.is_null() ? 0 : ex.mark.line + 1;
     e.message = "not valid YAML: " + ex.msg;
     throw SceneLoadException(e);
   }
@@ -148,14 +212,19 @@ YAML::Node ParsePrefab(const std::string& file) {
   return doc["object"];
 }
 
-GameObject& BuildObject(const YAML::Node& given, const std::string& file, Scene& scene, Transform* parent,
-                        std::vector<PendingRef>& refs) {
+namespace {
+
+GameObject& BuildOne(const YAML::Node& given, Build& b, Transform* parent, int depth) {
+  const std::string& file = b.file;
   const YAML::Node node = ResolvePrefab(given, file);
   if (!node.IsMap()) Fail(file, node, "object", "expected an object (a map with a name)");
+  if (depth > kMaxDepth)
+    Fail(file, node, "object", "children nested deeper than " + std::to_string(kMaxDepth) + " levels");
+  Spend(b, 1, node, "object");
   static const char* const kKeys[] = {"name",     "tag",   "layer",      "active",  "position",
                                       "rotation", "scale", "components", "children"};
   for (auto it : node) {
-    std::string key = it.first.as<std::string>();
+    std::string key = Key(file, it.first, "an object");
     bool known = false;
     for (auto* k : kKeys) known = known || key == k;
     if (!known) Fail(file, it.first, "field '" + key + "' of an object", "unknown field");
@@ -165,23 +234,16 @@ GameObject& BuildObject(const YAML::Node& given, const std::string& file, Scene&
   std::string label = "object '" + name + "'";
   bool active = node["active"] ? Scalar<bool>(file, node["active"], "active of " + label, "true or false") : true;
 
-  GameObject* go;
-  if (parent) {
-    GameObject& made = GameObject::Create(name, scene);
-    go = &made;
-    made.SetActive(active);
-    made.transform().SetParent(parent, false);
-  } else {
-    go = &GameObject::Create(name, scene);
-    go->SetActive(active);
-  }
-  if (node["tag"]) go->set_tag(Scalar<std::string>(file, node["tag"], "tag of " + label, "a text"));
+  GameObject& go = GameObject::Create(name, b.scene);
+  go.SetActive(active);
+  if (parent) go.transform().SetParent(parent, false);
+  if (node["tag"]) go.set_tag(Scalar<std::string>(file, node["tag"], "tag of " + label, "a text"));
   if (node["layer"]) {
     int layer = Scalar<int>(file, node["layer"], "layer of " + label, "a layer number 0-31");
     if (layer < 0 || layer > 31) Fail(file, node["layer"], "layer of " + label, "expected a layer number 0-31");
-    go->set_layer(layer);
+    go.set_layer(layer);
   }
-  Transform& t = go->transform();
+  Transform& t = go.transform();
   if (node["position"]) t.set_localPosition(Vec3(file, node["position"], "position of " + label));
   if (node["rotation"]) t.set_localEulerAngles(Vec3(file, node["rotation"], "rotation of " + label));
   if (node["scale"]) t.set_localScale(Vec3(file, node["scale"], "scale of " + label));
@@ -190,40 +252,67 @@ GameObject& BuildObject(const YAML::Node& given, const std::string& file, Scene&
     if (!comps.IsSequence()) Fail(file, comps, "components of " + label, "expected a list");
     for (auto c : comps) {
       if (!c.IsMap() || !c["type"]) Fail(file, c, "component of " + label, "expected a map with a type");
+      Spend(b, 1, c, "component of " + label);
       std::string type = Scalar<std::string>(file, c["type"], "type of a component of " + label, "a text");
       if (type == "Transform") Fail(file, c["type"], "type", "the Transform is implicit; set position/rotation/scale");
       if (!ComponentRegistry::Find(type))
         Fail(file, c["type"], "component of " + label, "unknown component '" + type + "'");
-      Component* comp = go->AddComponent(type);
-      const size_t firstRef = refs.size();
-      YamlFieldReader reader(c, file, type + " on " + label, refs);
+      Component* comp = go.AddComponent(type);
+      const size_t firstRef = b.refs.size();
+      YamlFieldReader reader(c, file, type + " on " + label, b.refs, &b.budget);
       comp->Describe(reader);
       reader.Finish();
-      for (size_t i = firstRef; i < refs.size(); ++i) refs[i].from = go;
+      for (size_t i = firstRef; i < b.refs.size(); ++i) b.refs[i].from = &go;
     }
   }
   if (YAML::Node children = node["children"]) {
     if (!children.IsSequence()) Fail(file, children, "children of " + label, "expected a list");
-    for (auto ch : children) BuildObject(ch, file, scene, &go->transform(), refs);
+    for (auto ch : children) BuildOne(ch, b, &go.transform(), depth + 1);
   }
-  return *go;
+  return go;
+}
+
+}  // namespace
+
+GameObject& BuildObject(const YAML::Node& node, const std::string& file, Scene& scene, Transform* parent,
+                        std::vector<PendingRef>& refs) {
+  Build b{file, scene, refs};
+  return Guarded(file, [&]() -> GameObject& { return BuildOne(node, b, parent, 0); });
 }
 
 void BuildScene(const YAML::Node& given, const std::string& file, Scene& scene) {
-  if (given.IsNull()) return;
-  const YAML::Node doc = Expand(given, file);  // an empty file is an empty scene
-  if (!doc.IsMap()) Fail(file, doc, "", "expected a map with 'objects'");
-  for (auto it : doc) {
-    std::string key = it.first.as<std::string>();
-    if (key != "objects") Fail(file, it.first, "field '" + key + "'", "unknown field (a scene file has 'objects')");
+  Guarded(file, [&] {
+    if (given.IsNull()) return;  // an empty file is an empty scene
+    const YAML::Node doc = Expand(given, file);
+    if (!doc.IsMap()) Fail(file, doc, "", "expected a map with 'objects'");
+    for (auto it : doc) {
+      std::string key = Key(file, it.first, "the file");
+      if (key != "objects") Fail(file, it.first, "field '" + key + "'", "unknown field (a scene file has 'objects')");
+    }
+    std::vector<PendingRef> refs;
+    std::vector<GameObject*> roots;
+    Build b{file, scene, refs};
+    if (YAML::Node objects = doc["objects"]) {
+      if (!objects.IsSequence()) Fail(file, objects, "objects", "expected a list");
+      for (auto o : objects) roots.push_back(&BuildOne(o, b, nullptr, 0));
+    }
+    ResolveRefs(refs, roots);
+  });
+}
+
+std::string Check(const std::string& text, const std::string& file) {
+  Runtime& rt = Runtime::Current();
+  Scene& staging = rt.stagingScene();
+  const size_t staged = staging.GetRootGameObjects().size();
+  std::string why;
+  try {
+    BuildScene(ParseText(text, file), file, staging);
+  } catch (const SceneLoadException& e) {
+    why = e.what();
   }
-  std::vector<PendingRef> refs;
-  std::vector<GameObject*> roots;
-  if (YAML::Node objects = doc["objects"]) {
-    if (!objects.IsSequence()) Fail(file, objects, "objects", "expected a list");
-    for (auto o : objects) roots.push_back(&BuildObject(o, file, scene, nullptr, refs));
-  }
-  ResolveRefs(refs, roots);
+  auto roots = staging.GetRootGameObjects();
+  for (size_t i = roots.size(); i > staged; --i) rt.DestroyNow(*roots[i - 1]);
+  return why;
 }
 
 void ResolveRefs(std::vector<PendingRef>& refs, const std::vector<GameObject*>& roots,

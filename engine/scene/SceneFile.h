@@ -30,7 +30,9 @@
 //
 // Building never runs callbacks: objects are made inside a scene that is not loaded yet (or the
 // staging scene) and wake when that scene is marked loaded. Every problem throws SceneLoadException
-// with "file:line: field: message"; the caller removes whatever was built.
+// with "file:line: field: message", whatever shape of YAML caused it (a list as a key, an alias that
+// names a list inside itself); the caller removes whatever was built. A file builds at most 100000
+// objects, components and list elements, and nests children at most 64 deep.
 #pragma once
 #include <yaml-cpp/yaml.h>
 
@@ -57,6 +59,13 @@ std::string PrefabPath(const std::string& prefabName);
 YAML::Node Parse(const std::string& file);  // throws SceneLoadException
 // The `object:` of a prefab file; throws SceneLoadException.
 YAML::Node ParsePrefab(const std::string& file);
+// The same for text in memory; `file` names it in errors.
+YAML::Node ParseText(const std::string& text, const std::string& file);
+
+// Builds `text` as a scene file in the staging scene, where nothing wakes, and drops it again: empty
+// when it loads, else the loader's one-line error. Needs a Runtime. Only SceneLoadException is
+// caught: anything else the loader lets out is a fault of the loader.
+std::string Check(const std::string& text, const std::string& file);
 
 // Turns a document of another kind into one with `objects`; throws SceneLoadException naming the
 // file, line and column of what is wrong.

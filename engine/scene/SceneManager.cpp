@@ -121,6 +121,12 @@ bool SceneManager::Advance(AsyncOperation& op) {
   } catch (const SceneLoadException& e) {
     Fail(op, e.what());
     return true;
+  } catch (const std::exception& e) {
+    // While the file is read, a component's own field code may refuse a value in its own way: the
+    // load fails as a load, never as the end of the game. Callbacks after activation are not ours.
+    if (op.step_ != AsyncOperation::Step::Parse && op.step_ != AsyncOperation::Step::Build) throw;
+    Fail(op, op.file_ + ": " + e.what());
+    return true;
   }
   return true;
 }

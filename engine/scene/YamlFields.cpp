@@ -20,8 +20,8 @@ std::string SceneError::ToString() const {
 // Reader
 
 YamlFieldReader::YamlFieldReader(const YAML::Node& node, std::string file, std::string owner,
-                                 std::vector<PendingRef>& refs)
-    : file_(std::move(file)), owner_(std::move(owner)), refs_(refs) {
+                                 std::vector<PendingRef>& refs, size_t* budget)
+    : file_(std::move(file)), owner_(std::move(owner)), refs_(refs), budget_(budget) {
   stack_.push_back({node, {"type"}, true, owner_});
 }
 
@@ -49,11 +49,17 @@ std::optional<YAML::Node> YamlFieldReader::Take(const char* name) {
 void YamlFieldReader::CheckKeys(const Frame& f) const {
   if (!f.checkKeys || !f.node.IsMap()) return;
   for (auto it : f.node) {
-    std::string key = it.first.as<std::string>();
+    SceneError e;
+    e.file = file_;
+    e.line = it.first.Mark().line + 1;
+    if (!it.first.IsScalar()) {
+      // `? [a]` is valid YAML, but no field is named by a list.
+      e.field = "a key of " + f.label;
+      e.message = "expected a field name, not a list, a map or nothing";
+      throw SceneLoadException(e);
+    }
+    const std::string& key = it.first.Scalar();
     if (!f.seen.count(key)) {
-      SceneError e;
-      e.file = file_;
-      e.line = it.first.Mark().line + 1;
       e.field = "field '" + key + "' of " + f.label;
       e.message = "unknown field";
       throw SceneLoadException(e);
@@ -147,7 +153,7 @@ void YamlFieldReader::Field(const char* name, Quaternion& v) {
 void YamlFieldReader::Field(const char* name, Color& v) {
   if (auto n = Take(name)) {
     if (n->IsScalar()) {
-      if (!Color::FromHex(n->as<std::string>(), v)) Fail(*n, name, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+      if (!Color::FromHex(n->Scalar(), v)) Fail(*n, name, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
       return;
     }
     auto f = Floats(*n, name, 3, 4);
@@ -212,6 +218,10 @@ bool YamlFieldReader::BeginList(const char* name, size_t& count) {
   if (!n) return false;
   if (!n->IsSequence()) Fail(*n, name, "expected a list");
   count = n->size();
+  if (budget_) {
+    if (count > *budget_) Fail(*n, name, "the file builds too many objects, components and list elements");
+    *budget_ -= count;
+  }
   stack_.push_back({*n, {}, false, stack_.back().label});
   return true;
 }

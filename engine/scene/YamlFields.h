@@ -43,7 +43,9 @@ struct PendingRef {
 
 class YamlFieldReader final : public FieldVisitor {
  public:
-  YamlFieldReader(const YAML::Node& node, std::string file, std::string owner, std::vector<PendingRef>& refs);
+  // `budget`, when given, is what the file may still build; every list element read takes one.
+  YamlFieldReader(const YAML::Node& node, std::string file, std::string owner, std::vector<PendingRef>& refs,
+                  size_t* budget = nullptr);
   // Throws SceneLoadException on an unknown key left in the node.
   void Finish();
 
@@ -86,6 +88,7 @@ class YamlFieldReader final : public FieldVisitor {
   std::string file_;
   std::string owner_;
   std::vector<PendingRef>& refs_;
+  size_t* budget_;
   std::vector<Frame> stack_;
 };
 

@@ -3,6 +3,7 @@
 #include <stb_image.h>
 #include <yaml-cpp/yaml.h>
 
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -24,6 +25,7 @@ bool ReadNumbers(const YAML::Node& node, float* out, size_t count) {
     } catch (const YAML::Exception&) {
       return false;
     }
+    if (!std::isfinite(out[i])) return false;  // NaN passes every bounds check below
   }
   return true;
 }
@@ -80,14 +82,18 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(std::string name, std::string_vi
   if (sprites)
     for (const auto& kv : sprites) entries.emplace_back(kv.first, kv.second);
   for (const auto& [key, def] : entries) {
-    std::string spriteName = key.as<std::string>();
+    if (!key.IsScalar()) {
+      error = "line " + std::to_string(key.Mark().line + 1) + ": a sprite name must be a plain value";
+      return nullptr;
+    }
+    std::string spriteName = key.Scalar();
     std::string where = "sprite '" + spriteName + "' (line " + std::to_string(key.Mark().line + 1) + ")";
     if (!def.IsMap()) {
       error = where + ": expected {rect: [x, y, w, h]}";
       return nullptr;
     }
     for (const auto& field : def) {
-      std::string name = field.first.as<std::string>();
+      std::string name = field.first.IsScalar() ? field.first.Scalar() : std::string("?");
       if (name != "rect" && name != "border") {
         error = where + ": unknown field '" + name + "'";
         return nullptr;

@@ -1,10 +1,12 @@
 #include "game/gameplay/LevelFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/YamlFields.h"
@@ -29,18 +31,28 @@ constexpr const char* kProtagonists = "PQRS";
 
 template <class T>
 T Get(const std::string& file, const YAML::Node& n, const char* what) {
+  T value{};
   try {
     if (!n.IsScalar()) throw YAML::Exception(n.Mark(), "");
-    return n.as<T>();
+    value = n.as<T>();
   } catch (const YAML::Exception&) {
     FailAt(file, n, std::string("expected ") + what);
   }
+  if constexpr (std::is_floating_point_v<T>)
+    if (!std::isfinite(value)) FailAt(file, n, std::string("expected ") + what + " (a finite number)");
+  return value;
+}
+
+// A key as text: `? [a]` is valid YAML, but nothing in a level is named by a list.
+std::string KeyOf(const std::string& file, const YAML::Node& key) {
+  if (!key.IsScalar()) FailAt(file, key, "expected a name as the key, not a list, a map or nothing");
+  return key.Scalar();
 }
 
 void OnlyKeys(const std::string& file, const YAML::Node& map, const std::set<std::string>& keys, const char* of) {
   if (!map.IsMap()) FailAt(file, map, std::string("expected a map (") + of + ")");
   for (auto it : map) {
-    std::string key = it.first.as<std::string>();
+    std::string key = KeyOf(file, it.first);
     if (!keys.count(key)) {
       std::string known;
       for (auto& k : keys) known += (known.empty() ? "" : ", ") + k;
@@ -244,7 +256,7 @@ Level Read(const YAML::Node& doc, const std::string& file) {
   }
   if (blocks) {
     for (auto it : blocks) {
-      std::string key = it.first.as<std::string>();
+      std::string key = KeyOf(file, it.first);
       if (key.size() != 1 || !marks.count(key[0]) || key[0] < 'a' || key[0] > 'z')
         FailAt(file, it.first, "no block '" + key + "' in the grid (blocks are drawn with the letters a-z)");
     }
@@ -275,7 +287,7 @@ Level Read(const YAML::Node& doc, const std::string& file) {
   }
   {
     for (auto it : areas) {
-      std::string key = it.first.as<std::string>();
+      std::string key = KeyOf(file, it.first);
       if (key.size() != 1 || !marks.count(key[0]) || key[0] < '1' || key[0] > '9')
         FailAt(file, it.first, "no spawn area '" + key + "' in the grid (areas are drawn with the digits 1-9)");
     }

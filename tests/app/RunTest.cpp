@@ -72,6 +72,14 @@ TEST_F(Executable, BadOptionsExitTwoWithOneLineAndUsage) {
   }
 }
 
+TEST_F(Executable, AFirstSceneThatCannotBeBuiltExitsTwoWithTheFileAndLine) {
+  std::ofstream(dir / "assets/scenes/Keyed.yaml") << "objects:\n  - ? [a]\n    : 1\n";
+  Result r = RunGame(Args("--scene Keyed --frames 2"), env);
+  EXPECT_EQ(r.code, 2) << r.output;
+  EXPECT_NE(r.output.find("Keyed.yaml:2: a key of an object: expected a field name"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("internal failure"), std::string::npos) << r.output;
+}
+
 TEST_F(Executable, HeadlessRunEndsAfterItsFramesAndSaysWhatItRan) {
   Result r = RunGame(Args("--frames 30"), env);
   EXPECT_EQ(r.code, 0) << r.output;

@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneDump.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 
 using namespace engine;
@@ -161,6 +162,14 @@ TEST_F(SceneFiles, ErrorsNameFileLineAndFieldAndLeaveNothingBehind) {
        ":5: field 'mood' of SceneProbe on object 'A': 'Happy' is not one of Calm, Angry"},
       {"objects:\n  - name: A\n  position: [1, 2\n", ": not valid YAML"},
       {"objects:\n  - name: A\n    colour: red\n", ":3: field 'colour' of an object: unknown field"},
+      // Shapes of YAML that are valid but name no field or no value.
+      {"objects:\n  - ? [a]\n    : 1\n", ":2: a key of an object: expected a field name, not a list"},
+      {"? {x: 1}\n: 2\n", ":1: a key of the file: expected a field name"},
+      {"objects:\n  - name: A\n    components:\n      - type: SceneProbe\n        ? [speed]\n        : 2\n",
+       ":5: a key of SceneProbe on object 'A': expected a field name"},
+      {"objects:\n  - name: A\n    position: [.inf, 0, 0]\n", ":3: position of object 'A': expected a finite number"},
+      {"objects:\n  - name: A\n    children: &c\n      - name: B\n        children: *c\n",
+       "children nested deeper than 64 levels"},
   };
   for (auto& c : cases) {
     errors.clear();
@@ -175,6 +184,42 @@ TEST_F(SceneFiles, ErrorsNameFileLineAndFieldAndLeaveNothingBehind) {
     EXPECT_EQ(SceneManager::GetSceneByName("Broken"), nullptr) << "nothing half-loaded stays";
     EXPECT_EQ(FindObjectOfType<SceneProbe>(true), nullptr);
   }
+}
+
+// Aliases let a few lines name a part many times over; a file that would build without end is refused.
+TEST_F(SceneFiles, AFileThatBuildsTooMuchThroughAliasesIsRefusedAndLeavesNothingBehind) {
+  // Objects: four of the previous list in each of nine lists, 4^9 objects in all.
+  std::string objects = "objects:\n  - name: Root\n    children: &l0 [{name: x}, {name: x}, {name: x}, {name: x}]\n";
+  for (int i = 1; i <= 9; ++i) {
+    std::string prev = "{name: x, children: *l" + std::to_string(i - 1) + "}";
+    objects += "  - name: R" + std::to_string(i) + "\n    children: &l" + std::to_string(i) + " [" + prev + ", " +
+               prev + ", " + prev + ", " + prev + "]\n";
+  }
+  // List elements: one component with a thousand numbers, named two hundred times.
+  std::string numbers = "objects:\n  - name: A\n    components: [&c {type: SceneProbe, numbers: [0";
+  for (int i = 1; i < 1000; ++i) numbers += ", 0";
+  numbers += "]}";
+  for (int i = 1; i < 200; ++i) numbers += ", *c";
+  numbers += "]\n";
+  for (const std::string& text : {objects, numbers}) {
+    errors.clear();
+    Write("scenes/Huge.yaml", text);
+    EXPECT_FALSE(SceneManager::LoadScene("Huge"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Huge.yaml:"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("objects, components and list elements"), std::string::npos) << errors[0];
+    EXPECT_EQ(SceneManager::GetSceneByName("Huge"), nullptr);
+    EXPECT_EQ(FindObjectOfType<SceneProbe>(true), nullptr);
+  }
+}
+
+TEST_F(SceneFiles, CheckBuildsTextInTheStagingSceneAndDropsIt) {
+  EXPECT_EQ(SceneFile::Check(kLevel, "Level.yaml"), "");
+  EXPECT_EQ(SceneFile::Check("objects:\n  - ? [a]\n    : 1\n", "Bad.yaml"),
+            "Bad.yaml:2: a key of an object: expected a field name, not a list, a map or nothing");
+  EXPECT_EQ(SceneFile::Check("objects: [", "Cut.yaml").rfind("Cut.yaml:", 0), 0u);
+  EXPECT_TRUE(rt->stagingScene().GetRootGameObjects().empty());
+  EXPECT_EQ(FindObjectOfType<SceneProbe>(true), nullptr);
 }
 
 TEST_F(SceneFiles, SceneNamesThatAreNotPlainAreRefusedBeforeAnyFileIsOpened) {
@@ -296,6 +341,8 @@ TEST_F(SceneFiles, PrefabInstanceMistakesNameTheFileAndLine) {
       {"objects:\n  - prefab: ../Boot\n", "Bad.yaml:2: prefab: '../Boot' is not a prefab name"},
       {"objects:\n  - prefab: Loop\n", "prefabs/Loop.yaml:2: prefab: prefabs nested too deep"},
       {"objects:\n  - prefab: Plain\n    components: 3\n", "Bad.yaml:3: components: expected a list"},
+      {"objects:\n  - prefab: Plain\n    ? [x]\n    : 1\n", "Bad.yaml:3: a key of an object: expected a field name"},
+      {"objects:\n  - prefab: Plain\n    children: &c [{name: Plain, children: *c}]\n", "nested deeper than 64"},
   };
   for (const Case& c : cases) {
     Write("scenes/Bad.yaml", c.scene);

@@ -82,6 +82,9 @@ TEST(LevelFile, MistakesNameLineAndColumn) {
       {"level:\n  grid: |\n    ..PD\n", ":2:9: the grid has no spawn area (1-9)"},
       {"level:\n  grid: |\n    1.PD\n  spawn:\n    areas:\n      2: {range: 1}\n", ":6:7: no spawn area '2'"},
       {"level:\n  grid: |\n    1.PD\n  spawn: {count: many}\n", ":4:18: expected a whole number"},
+      {"level:\n  grid: |\n    1.PD\n  ? [blocks]\n  : 1\n", ":4:5: expected a name as the key"},
+      {"level:\n  grid: |\n    1aPD\n  blocks: {? [a] : {name: A}}\n", ":4:14: expected a name as the key"},
+      {"level:\n  grid: |\n    1.PD\n  spawn: {delay: .nan}\n", ":4:18: expected seconds (a finite number)"},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.text).rfind(c.expected, 0), 0u) << c.text << ErrorOf(c.text);
 }

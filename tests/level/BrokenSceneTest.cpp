@@ -25,6 +25,15 @@ using Names = std::vector<std::string>;
 
 constexpr const char* kBroken = "objects:\n  - name: Oops\n    components:\n      - type: NoSuchThing\n";
 
+// Files that break in different layers: what the engine knows of components, and the shape of YAML.
+struct BrokenFile {
+  const char* text;
+  const char* says;
+} const kBrokenFiles[] = {
+    {kBroken, ".yaml:4: component of object 'Oops': unknown component 'NoSuchThing'"},
+    {"objects:\n  - ? [a]\n    : 1\n", ".yaml:2: a key of an object: expected a field name"},
+};
+
 class BrokenScene : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -76,18 +85,22 @@ class BrokenScene : public ::testing::Test {
 TEST_F(BrokenScene, IsRefusedBeforeAnythingIsUnloadedAndLeavesNothingBehind) {
   engine::Ref<engine::GameObject> keep(engine::GameObject::Find("Keep"));
   SceneChangeController& change = SceneChangeController::Instance();
-  change.m_finish = [] { FAIL() << "a refused change finished"; };
-  EXPECT_FALSE(change.StartChange({"Broken", "GameUI"}));
-  EXPECT_TRUE(Has("[tam]切换场景失败,当前场景保持不变:"));
-  bool named = false;
-  for (auto& l : lines) named = named || l.find("unknown component 'NoSuchThing'") != std::string::npos;
-  EXPECT_TRUE(named);
-  EXPECT_EQ(rt->stagingScene().rootCount(), 0);
-  for (int i = 0; i < 10; ++i) rt->Frame();
-  EXPECT_TRUE(keep.alive());
-  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Start");
-  EXPECT_EQ(engine::SceneManager::sceneCount(), 1);
-  EXPECT_FALSE(Has("[tam]开始切换场景"));
+  for (const BrokenFile& broken : kBrokenFiles) {
+    lines.clear();
+    Write("Broken", broken.text);
+    change.m_finish = [] { FAIL() << "a refused change finished"; };
+    EXPECT_FALSE(change.StartChange({"Broken", "GameUI"}));
+    EXPECT_TRUE(Has("[tam]切换场景失败,当前场景保持不变:"));
+    bool named = false;
+    for (auto& l : lines) named = named || l.find(std::string("Broken") + broken.says) != std::string::npos;
+    EXPECT_TRUE(named) << broken.says;
+    EXPECT_EQ(rt->stagingScene().rootCount(), 0);
+    for (int i = 0; i < 10; ++i) rt->Frame();
+    EXPECT_TRUE(keep.alive());
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Start");
+    EXPECT_EQ(engine::SceneManager::sceneCount(), 1);
+    EXPECT_FALSE(Has("[tam]开始切换场景"));
+  }
 
   // A later change does not run the refused request's callback.
   ASSERT_TRUE(change.StartChange({"GameUI"}));
@@ -96,23 +109,29 @@ TEST_F(BrokenScene, IsRefusedBeforeAnythingIsUnloadedAndLeavesNothingBehind) {
 }
 
 TEST_F(BrokenScene, ThatBreaksDuringTheChangeEndsItWithoutTheFinishCallback) {
-  Write("Later", "objects:\n  - name: Fine\n");
   SceneChangeController& change = SceneChangeController::Instance();
-  int finished = 0;
-  change.m_finish = [&] { ++finished; };
-  ASSERT_TRUE(change.StartChange({"Later", "GameUI"}));
-  Write("Later", kBroken);
-  ASSERT_TRUE(RunUntilSettled());
-  EXPECT_TRUE(Has("[tam]场景Later加载失败:"));
-  EXPECT_TRUE(Has("[tam]切换场景没有完成,不调用结束回调"));
-  EXPECT_TRUE(Has("[tam]切换场景完成"));
-  EXPECT_EQ(finished, 0);
-  ASSERT_EQ(engine::SceneManager::sceneCount(), 1);  // the loading scene went away too
-  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "GameUI");
+  for (const BrokenFile& broken : kBrokenFiles) {
+    lines.clear();
+    Write("Later", "objects:\n  - name: Fine\n");
+    int finished = 0;
+    change.m_finish = [&] { ++finished; };
+    ASSERT_TRUE(change.StartChange({"Later", "GameUI"}));
+    Write("Later", broken.text);
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_TRUE(Has("[tam]场景Later加载失败:"));
+    bool named = false;
+    for (auto& l : lines) named = named || l.find(std::string("Later") + broken.says) != std::string::npos;
+    EXPECT_TRUE(named) << broken.says;
+    EXPECT_TRUE(Has("[tam]切换场景没有完成,不调用结束回调"));
+    EXPECT_TRUE(Has("[tam]切换场景完成"));
+    EXPECT_EQ(finished, 0);
+    ASSERT_EQ(engine::SceneManager::sceneCount(), 1);  // the loading scene went away too
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "GameUI");
 
-  ASSERT_TRUE(change.StartChange({"Start", "GameUI"}));
-  ASSERT_TRUE(RunUntilSettled());
-  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Start");
+    ASSERT_TRUE(change.StartChange({"Start", "GameUI"}));
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Start");
+  }
 }
 
 }  // namespace

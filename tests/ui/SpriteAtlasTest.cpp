@@ -72,6 +72,9 @@ TEST_F(Atlas, ABrokenDescriptionFailsTheWholeAtlasWithOneLine) {
       {"sprites: {a: {rect: [0, 0, 8, 8], border: [5, 0, 5, 0]}}", "'border'"},
       {"sprites: [a, b]", "'sprites' is not a map"},
       {"- 1", "not a map"},
+      {"sprites: {? [a] : {rect: [0, 0, 8, 8]}}", "line 1: a sprite name must be a plain value"},
+      {"sprites: {a: {? [rect] : 1}}", "unknown field '?'"},
+      {"sprites: {a: {rect: [.nan, 0, 8, 8]}}", "'rect' must be [x, y, width, height]"},
   };
   for (const Case& c : cases) {
     std::string error;
