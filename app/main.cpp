@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "engine/platform/App.h"
-#include "game/GameHooks.h"
+#include "game/top/GameHooks.h"
 
 int main(int argc, char** argv) {
   std::string error, usage;

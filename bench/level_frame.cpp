@@ -17,13 +17,13 @@
 #include "engine/platform/InputScript.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
-#include "game/GameHooks.h"
-#include "game/framework/GameController.h"
-#include "game/framework/TestReset.h"
 #include "game/gameplay/DragObject.h"
 #include "game/gameplay/Enemy.h"
 #include "game/gameplay/EnemySpawner.h"
 #include "game/level/GameLevelManager.h"
+#include "game/singletons/TestReset.h"
+#include "game/top/GameController.h"
+#include "game/top/GameHooks.h"
 
 namespace {
 

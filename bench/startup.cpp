@@ -18,10 +18,10 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/InputScript.h"
 #include "engine/scene/SceneManager.h"
-#include "game/GameHooks.h"
-#include "game/framework/GameController.h"
-#include "game/framework/TestReset.h"
 #include "game/level/SceneLoadCheck.h"
+#include "game/singletons/TestReset.h"
+#include "game/top/GameController.h"
+#include "game/top/GameHooks.h"
 
 namespace {
 

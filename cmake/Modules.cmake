@@ -12,30 +12,52 @@ target_compile_definitions(br_options INTERFACE
   BR_SOURCE_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets"
   $<$<BOOL:${BR_DEVELOPMENT}>:BR_DEVELOPMENT=1>)
 
-# br_engine_module(NAME [DEPS module...] [LIBS target...])
-# One static library per folder of engine/, sources globbed so that adding a file needs no CMake edit.
-# DEPS name other engine modules; CMake then refuses any include cycle between them at link level and
-# the direction is written down in engine/CMakeLists.txt.
-function(br_engine_module name)
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
+# One static library per module folder (an interface library when the folder has no sources), sources
+# globbed so that adding a file needs no CMake edit. A module may name as a dependency only a module
+# declared before it, so the order of declarations is the layer order and a cycle cannot be written;
+# its files may include only headers of the modules it uses (cmake/Layers.cmake checks every include).
+function(br_module target root folder)
   cmake_parse_arguments(M "" "" "DEPS;LIBS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
-  set(target engine_${name})
+  foreach(dep ${M_DEPS})
+    if(NOT TARGET ${dep})
+      message(FATAL_ERROR "${root}/${folder} uses ${dep}, which is not declared before it: a module can use "
+                          "only modules below it")
+    endif()
+  endforeach()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(srcs)
     add_library(${target} STATIC ${srcs})
     set(scope PUBLIC)
-    set_property(GLOBAL APPEND PROPERTY BR_ENGINE_STATIC_MODULES ${target})
+    set_property(GLOBAL APPEND PROPERTY BR_STATIC_MODULES ${target})
   else()
     add_library(${target} INTERFACE)
     set(scope INTERFACE)
   endif()
-  add_library(engine::${name} ALIAS ${target})
-  target_link_libraries(${target} ${scope} br_options)
-  foreach(dep ${M_DEPS})
-    target_link_libraries(${target} ${scope} engine::${dep})
-  endforeach()
-  if(M_LIBS)
-    target_link_libraries(${target} ${scope} ${M_LIBS})
-  endif()
+  target_link_libraries(${target} ${scope} br_options ${M_DEPS} ${M_LIBS})
+  br_module_uses(${target} ${root}/${folder} ${M_DEPS})
+  br_module_layers(${target} ${folder} ${root}/${folder})
+endfunction()
+
+# br_engine_module(NAME [DEPS module...] [LIBS target...])
+# The engine module in engine/NAME, target engine::NAME; DEPS name other engine modules.
+function(br_engine_module name)
+  cmake_parse_arguments(M "" "" "DEPS;LIBS" ${ARGN})
+  list(TRANSFORM M_DEPS PREPEND engine::)
+  br_module(engine_${name} engine ${name} DEPS ${M_DEPS} LIBS ${M_LIBS})
+  add_library(engine::${name} ALIAS engine_${name})
+endfunction()
+
+# br_game_module(NAME [DEPS game-module...] [ENGINE engine-module...] [LIBS target...])
+# The game subsystem in game/NAME, target game::NAME; DEPS name game modules below it, ENGINE the
+# engine modules it uses.
+function(br_game_module name)
+  cmake_parse_arguments(M "" "" "DEPS;ENGINE;LIBS" ${ARGN})
+  list(TRANSFORM M_DEPS PREPEND game::)
+  list(TRANSFORM M_ENGINE PREPEND engine::)
+  br_module(game_${name} game ${name} DEPS ${M_DEPS} ${M_ENGINE} LIBS ${M_LIBS})
+  add_library(game::${name} ALIAS game_${name})
 endfunction()
 
 # Components register themselves from static initialisers; link every library whole so that the
@@ -76,10 +98,10 @@ function(br_link_whole target)
   foreach(l ${libs})
     br_link_closure(${l} closure)
   endforeach()
-  get_property(mods GLOBAL PROPERTY BR_ENGINE_STATIC_MODULES)
+  get_property(mods GLOBAL PROPERTY BR_STATIC_MODULES)
   set(files "")
   foreach(m ${closure})
-    if(m STREQUAL "blockrescue_game" OR m IN_LIST mods)
+    if(m IN_LIST mods)
       list(APPEND files "$<TARGET_FILE:${m}>")
     endif()
   endforeach()

@@ -8,11 +8,11 @@
 #include "engine/vcam/BlendListCamera.h"
 #include "engine/vcam/CameraBrain.h"
 #include "engine/vcam/VirtualCamera.h"
-#include "game/framework/Debugger.h"
-#include "game/framework/EventHandle.h"
-#include "game/framework/EventManager.h"
-#include "game/framework/Timer.h"
-#include "game/framework/TimerExtensions.h"
+#include "game/events/EventHandle.h"
+#include "game/events/EventManager.h"
+#include "game/logging/Debugger.h"
+#include "game/time/Timer.h"
+#include "game/time/TimerExtensions.h"
 
 BR_REGISTER_COMPONENT(CameraControl);
 

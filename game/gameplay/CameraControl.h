@@ -15,7 +15,7 @@
 #include "engine/core/GameObject.h"  // defines how Ref fields are described
 #include "engine/core/Ref.h"
 #include "engine/math/Matrix4x4.h"
-#include "game/gameplay/StaticEvent.h"
+#include "game/events/StaticEvent.h"
 
 namespace engine {
 class Camera;

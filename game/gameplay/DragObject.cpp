@@ -10,14 +10,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Outline.h"
-#include "game/framework/EEventType.h"
-#include "game/framework/EventHandle.h"
-#include "game/framework/EventManager.h"
-#include "game/framework/TestReset.h"
+#include "game/events/EEventType.h"
+#include "game/events/EventHandle.h"
+#include "game/events/EventManager.h"
 #include "game/gameplay/CameraControl.h"
 #include "game/gameplay/Finger.h"
 #include "game/gameplay/GameHandler.h"
 #include "game/gameplay/GridRenderer.h"
+#include "game/singletons/TestReset.h"
 
 namespace {
 const bool kResetRegistered = [] {

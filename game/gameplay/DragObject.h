@@ -13,7 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "game/gameplay/StaticEvent.h"
+#include "game/events/StaticEvent.h"
 
 namespace engine {
 class Rigidbody;

@@ -11,7 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
 #include "engine/navigation/NavMeshPath.h"
-#include "game/gameplay/StaticEvent.h"
+#include "game/events/StaticEvent.h"
 
 namespace engine {
 class Animator;

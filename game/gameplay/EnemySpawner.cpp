@@ -8,11 +8,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/Instantiate.h"
-#include "game/framework/EventManager.h"
-#include "game/framework/PoolManager.h"
-#include "game/framework/TimerExtensions.h"
+#include "game/events/EventManager.h"
 #include "game/gameplay/Enemy.h"
 #include "game/gameplay/GameHandler.h"
+#include "game/pools/PoolManager.h"
+#include "game/time/TimerExtensions.h"
 #include "game/util/MathFunction.h"
 
 BR_REGISTER_COMPONENT(EnemySpawner);

@@ -21,7 +21,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Vector.h"
-#include "game/framework/Pool.h"
+#include "game/pools/Pool.h"
 
 class Enemy;
 class IEvent;

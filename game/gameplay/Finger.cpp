@@ -8,17 +8,17 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "game/framework/GameController.h"
 #include "game/gameplay/DragObject.h"
 #include "game/gameplay/GameHandler.h"
 #include "game/gameplay/GridRenderer.h"
+#include "game/input/Cheat.h"
 #include "game/level/SceneChangeController.h"
-#include "game/ui/Cheat.h"
+#include "game/state/IGameController.h"
 
 namespace {
 // The level is loaded, waits for the player and is not being replaced by another one.
 bool ReadyToStart() {
-  if (GameController::Instance().GameState() != EGameState::GamePrepare) return false;
+  if (IGameController::Instance().GameState() != EGameState::GamePrepare) return false;
   const SceneChangeController* change = SceneChangeController::TryInstance();
   return !change || !change->IsChanging();
 }
@@ -40,7 +40,7 @@ void Finger::Start() {
   // and only this level, only before it has started: on the win screen the key must not replay it.
   engine::Ref<Finger> self(this);
   startCheat_ = CheatAction([self] {
-    if (self && ReadyToStart()) GameController::Instance().ChangeState(EGameState::GamePlaying);
+    if (self && ReadyToStart()) IGameController::Instance().ChangeState(EGameState::GamePlaying);
   });
   Cheat::Add(engine::KeyCode::Space, startCheat_);
 }

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
-#include "game/ui/Cheat.h"
+#include "game/input/Cheat.h"
 
 class DragObject;
 

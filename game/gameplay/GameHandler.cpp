@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "game/framework/GameController.h"
-#include "game/framework/TestReset.h"
-#include "game/framework/Timer.h"
 #include "game/gameplay/Finger.h"
+#include "game/singletons/TestReset.h"
+#include "game/state/IGameController.h"
+#include "game/time/Timer.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void EndLevel(EGameState state) {
   if (pending && !pending->IsDone()) return;
   pending = Utility::Timer::Start(kOutcomeDelaySeconds, [state] {
     PendingOutcome().reset();
-    GameController::Instance().ChangeState(state);
+    IGameController::Instance().ChangeState(state);
   });
   // The outcome belongs to the level it decides: when the player leaves that level within the
   // second (the win screen's button after a tester's win), it must not end the next one.

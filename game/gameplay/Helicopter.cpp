@@ -8,11 +8,11 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenShortcuts.h"
-#include "game/framework/Debugger.h"
-#include "game/framework/EventManager.h"
+#include "game/events/EventManager.h"
 #include "game/gameplay/Destination.h"
 #include "game/gameplay/GameHandler.h"
 #include "game/gameplay/Protagonist.h"
+#include "game/logging/Debugger.h"
 
 BR_REGISTER_COMPONENT(Helicopter);
 

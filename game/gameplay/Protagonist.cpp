@@ -8,11 +8,11 @@
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "game/framework/EventManager.h"
-#include "game/framework/GameController.h"
+#include "game/events/EventManager.h"
 #include "game/gameplay/Destination.h"
 #include "game/gameplay/Enemy.h"
 #include "game/gameplay/GameHandler.h"
+#include "game/state/IGameController.h"
 
 BR_REGISTER_COMPONENT(Protagonist);
 
@@ -49,7 +49,7 @@ void Protagonist::OnTriggerEnter(engine::Collider& other) {
   // Dies even after the level is over; only the outcome is not asked for again.
   if (animator) animator->SetTrigger("Death");
   Disable();
-  if (!GameController::Instance().IsGameOver()) GameHandler::Lose();
+  if (!IGameController::Instance().IsGameOver()) GameHandler::Lose();
 }
 
 bool Protagonist::OnGamePlay(IEvent&) {

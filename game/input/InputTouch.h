@@ -4,8 +4,8 @@
 // The on-screen joystick is its client; block dragging reads the pointer by itself.
 #pragma once
 #include "engine/math/Vector.h"
-#include "game/framework/MonoSingleton.h"
-#include "game/gameplay/StaticEvent.h"
+#include "game/events/StaticEvent.h"
+#include "game/singletons/MonoSingleton.h"
 
 class InputTouch : public Tov::MonoSingleton<InputTouch> {
  public:

@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"  // defines how Ref fields are described
 #include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
-#include "game/gameplay/StaticEvent.h"
+#include "game/events/StaticEvent.h"
 
 namespace engine {
 class Camera;

@@ -6,10 +6,10 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Ref.h"
 #include "game/data/DICT_LEVEL.h"
-#include "game/framework/Debugger.h"
-#include "game/framework/GameController.h"
 #include "game/level/SceneChangeController.h"
+#include "game/logging/Debugger.h"
 #include "game/save/GameSaver.h"
+#include "game/state/IGameController.h"
 
 BR_REGISTER_COMPONENT(GameLevelManager);
 
@@ -49,7 +49,7 @@ void GameLevelManager::LoadLevel(int32_t id) {
 
 void GameLevelManager::OnChangeFinished() {
   Tov::Debugger::Log("[Tovka] 加载{0}场景成功", m_currentLevel ? m_currentLevel->SCENE.value_or("") : "");
-  GameController::Instance().ChangeState(EGameState::GamePrepare);
+  IGameController::Instance().ChangeState(EGameState::GamePrepare);
 }
 
 void GameLevelManager::UnlockLevel() {

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "game/data/TovkaData.h"
-#include "game/framework/MonoSingleton.h"
+#include "game/singletons/MonoSingleton.h"
 
 class GameLevelManager : public Tov::MonoSingleton<GameLevelManager> {
  public:

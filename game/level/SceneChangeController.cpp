@@ -8,10 +8,10 @@
 #include "engine/core/Find.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "game/framework/Debugger.h"
 #include "game/level/ChangeSceneLoading.h"
 #include "game/level/LoadingData.h"
 #include "game/level/SceneLoadCheck.h"
+#include "game/logging/Debugger.h"
 
 BR_REGISTER_COMPONENT(SceneChangeController);
 

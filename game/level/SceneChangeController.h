@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/core/Routine.h"
-#include "game/framework/MonoSingleton.h"
+#include "game/singletons/MonoSingleton.h"
 
 class SceneChangeController : public Tov::MonoSingleton<SceneChangeController> {
  public:

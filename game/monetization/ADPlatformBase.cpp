@@ -1,6 +1,6 @@
 #include "game/monetization/ADPlatformBase.h"
 
-#include "game/framework/Debugger.h"
+#include "game/logging/Debugger.h"
 #include "game/monetization/AdvertisingHepler.h"
 
 ADPlatformBase::ADPlatformBase(ADPlatform platform)

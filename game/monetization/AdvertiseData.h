@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "game/framework/EventCenterHandle.h"
+#include "game/events/EventCenterHandle.h"
 #include "game/monetization/AdType.h"
 
 class AdvertiseData {

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "game/framework/MonoSingleton.h"
 #include "game/monetization/AdvertiseData.h"
 #include "game/monetization/IAdvertiseSDK.h"
+#include "game/singletons/MonoSingleton.h"
 
 class Advertising : public Tov::MonoSingleton<Advertising> {
  public:

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/Settings.h"
-#include "game/framework/Debugger.h"
-#include "game/framework/TestReset.h"
+#include "game/logging/Debugger.h"
+#include "game/singletons/TestReset.h"
 
 namespace {
 

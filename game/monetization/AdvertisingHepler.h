@@ -24,7 +24,7 @@ class AdvertisingHepler {
   // The first row for `platform`, or nullptr. The row lives as long as the program.
   static const AdPlatformData* GetPlatformData(ADPlatform platform);
 
-  // Test-only: the next use reads the settings again. See game/framework/TestReset.h.
+  // Test-only: the next use reads the settings again. See game/singletons/TestReset.h.
   static void ResetForTests();
 
  private:

@@ -4,8 +4,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Paths.h"
-#include "game/framework/Debugger.h"
-#include "game/framework/TimeHelper.h"
+#include "game/logging/Debugger.h"
+#include "game/time/TimeHelper.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <random>
 
-#include "game/framework/TimeHelper.h"
+#include "game/time/TimeHelper.h"
 
 void AnalyticsSDKBase::SetAccount(const std::string&, const std::string&, const std::string&, const std::string&) {}
 

@@ -1,7 +1,7 @@
 #include "game/monetization/AnalyticsSDKManager.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "game/framework/Debugger.h"
+#include "game/logging/Debugger.h"
 #include "game/monetization/AdjustSDK.h"
 #include "game/monetization/AnalyticsSettings.h"
 #include "game/monetization/FacebookSDK.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/framework/MonoSingleton.h"
 #include "game/monetization/AnalyticsSDKBase.h"
+#include "game/singletons/MonoSingleton.h"
 
 class AnalyticsSDKManager : public Tov::MonoSingleton<AnalyticsSDKManager> {
  public:

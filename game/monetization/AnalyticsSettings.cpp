@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "engine/core/Settings.h"
-#include "game/framework/Debugger.h"
+#include "game/logging/Debugger.h"
 
 namespace AnalyticsSettings {
 

@@ -1,6 +1,6 @@
 #include "game/monetization/FacebookSDK.h"
 
-#include "game/framework/Debugger.h"
+#include "game/logging/Debugger.h"
 #include "game/monetization/AnalyticsSettings.h"
 
 void FacebookSDK::Init() {

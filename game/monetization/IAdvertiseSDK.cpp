@@ -2,6 +2,6 @@
 
 #include <typeinfo>
 
-#include "game/framework/TypeName.h"
+#include "game/singletons/TypeName.h"
 
 std::ostream& operator<<(std::ostream& os, const IAdvertiseSDK& sdk) { return os << Tov::ShortTypeName(typeid(sdk)); }

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Time.h"
-#include "game/framework/Debugger.h"
+#include "game/logging/Debugger.h"
 #include "game/monetization/Advertising.h"
 
 namespace {

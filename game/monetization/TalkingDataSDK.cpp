@@ -1,6 +1,6 @@
 #include "game/monetization/TalkingDataSDK.h"
 
-#include "game/framework/Debugger.h"
+#include "game/logging/Debugger.h"
 #include "game/monetization/AnalyticsSettings.h"
 
 void TalkingDataSDK::Init() {

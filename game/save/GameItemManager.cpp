@@ -3,7 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 #include "game/data/DICT_ITEMS.h"
-#include "game/framework/Debugger.h"
+#include "game/logging/Debugger.h"
 #include "game/util/ImageHelper.h"
 
 BR_REGISTER_COMPONENT(GameItemManager);

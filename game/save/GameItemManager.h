@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "game/data/TovkaData.h"
-#include "game/framework/MonoSingleton.h"
+#include "game/singletons/MonoSingleton.h"
 
 namespace engine {
 class Image;

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "game/data/TovkaData.h"
-#include "game/framework/Singleton.h"
 #include "game/save/GameSaverStorage.h"
 #include "game/save/ObjPlayer.h"
+#include "game/singletons/Singleton.h"
 
 // The game's one instance is GameSaver::Instance(), on the game's storage and tables.
 class GameSaver : public Tov::Singleton<GameSaver> {

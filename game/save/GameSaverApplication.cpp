@@ -1,7 +1,7 @@
 #include "game/save/GameSaverApplication.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "game/framework/Debugger.h"
+#include "game/logging/Debugger.h"
 #include "game/save/GameSaver.h"
 
 BR_REGISTER_COMPONENT(GameSaverApplication);

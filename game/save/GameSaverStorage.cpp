@@ -5,7 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Settings.h"
-#include "game/framework/Debugger.h"
+#include "game/logging/Debugger.h"
 #include "game/save/PlayerJson.h"
 #include "game/util/FileHelper.h"
 

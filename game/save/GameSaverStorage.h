@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/save/SaveGame.h"
-#include "game/framework/Singleton.h"
 #include "game/save/GameSaverConstant.h"
 #include "game/save/ObjPlayer.h"
+#include "game/singletons/Singleton.h"
 
 class GameSaverStorage : public Tov::Singleton<GameSaverStorage> {
  public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/data/DICT_ITEMS.h"
-#include "game/framework/Debugger.h"
+#include "game/logging/Debugger.h"
 
 void ObjBag::Init() { Init(TovkaData::DICT_ITEMS::Para()); }
 

@@ -3,9 +3,9 @@
 #include <any>
 
 #include "engine/core/Application.h"
-#include "game/framework/EEventType.h"
-#include "game/framework/EventManager.h"
-#include "game/framework/GameEvent.h"
+#include "game/events/EEventType.h"
+#include "game/events/EventManager.h"
+#include "game/events/GameEvent.h"
 
 namespace {
 

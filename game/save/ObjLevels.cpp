@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/data/DICT_LEVEL.h"
-#include "game/framework/Debugger.h"
+#include "game/logging/Debugger.h"
 #include "game/save/GameSaver.h"
 
 void ObjLevels::Init() { Init(TovkaData::DICT_LEVEL::Para()); }

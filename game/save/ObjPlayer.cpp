@@ -2,7 +2,7 @@
 
 #include "game/data/DICT_ITEMS.h"
 #include "game/data/DICT_LEVEL.h"
-#include "game/framework/TimeHelper.h"
+#include "game/time/TimeHelper.h"
 
 void ObjPlayer::Init() { Init(TovkaData::DICT_LEVEL::Para(), TovkaData::DICT_ITEMS::Para()); }
 

@@ -5,9 +5,9 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/ui/Text.h"
-#include "game/framework/EventCenter.h"
-#include "game/framework/TimerExtensions.h"
+#include "game/events/EventCenter.h"
 #include "game/level/GameLevelManager.h"
+#include "game/time/TimerExtensions.h"
 
 BR_REGISTER_COMPONENT(MainUI);
 

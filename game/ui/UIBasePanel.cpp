@@ -2,8 +2,8 @@
 
 #include "engine/core/Fields.h"
 #include "engine/ui/Button.h"
-#include "game/framework/Debugger.h"
 #include "game/level/SceneChangeController.h"
+#include "game/logging/Debugger.h"
 
 void UIBasePanel::Describe(engine::FieldVisitor& v) {
   Component::Describe(v);

@@ -4,8 +4,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/ui/Button.h"
-#include "game/framework/EventHandle.h"
-#include "game/framework/EventManager.h"
+#include "game/events/EventHandle.h"
+#include "game/events/EventManager.h"
 
 BR_REGISTER_COMPONENT(UIDebug);
 

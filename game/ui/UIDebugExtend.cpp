@@ -4,7 +4,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/ui/Button.h"
-#include "game/framework/Logger.h"
+#include "game/logging/Logger.h"
 
 BR_REGISTER_COMPONENT(UIDebugExtend);
 

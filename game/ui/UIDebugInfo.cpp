@@ -8,9 +8,9 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
-#include "game/framework/EventHandle.h"
-#include "game/framework/EventManager.h"
-#include "game/framework/IEvent.h"
+#include "game/events/EventHandle.h"
+#include "game/events/EventManager.h"
+#include "game/events/IEvent.h"
 
 BR_REGISTER_COMPONENT(UIDebugInfo);
 

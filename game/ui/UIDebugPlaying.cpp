@@ -10,14 +10,14 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
-#include "game/framework/Debugger.h"
-#include "game/framework/EventManager.h"
-#include "game/framework/GameController.h"
-#include "game/framework/GameEvent.h"
+#include "game/events/EventManager.h"
+#include "game/events/GameEvent.h"
 #include "game/input/JoyStick.h"
+#include "game/logging/Debugger.h"
 #include "game/save/GameSaver.h"
 #include "game/save/ObjItem.h"
 #include "game/save/ObjPlayer.h"
+#include "game/state/IGameController.h"
 
 BR_REGISTER_COMPONENT(UIDebugPlaying);
 
@@ -27,7 +27,7 @@ constexpr engine::Rect kFullView{0, 0, 1, 1};
 // The panel is open on the ready screen, where the level has not started: a level only ends once
 // it was played, so the button starts it first, and the funnel sees a start for every end.
 void PlayThenEnd(EGameState end) {
-  GameController& controller = GameController::Instance();
+  IGameController& controller = IGameController::Instance();
   if (controller.GameState() == EGameState::GamePrepare) controller.ChangeState(EGameState::GamePlaying);
   controller.ChangeState(end);
 }

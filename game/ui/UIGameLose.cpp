@@ -3,8 +3,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/ui/Button.h"
-#include "game/framework/EventHandle.h"
-#include "game/framework/EventManager.h"
+#include "game/events/EventHandle.h"
+#include "game/events/EventManager.h"
 #include "game/level/GameLevelManager.h"
 
 BR_REGISTER_COMPONENT(UIGameLose);

@@ -3,13 +3,13 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/ui/Button.h"
-#include "game/framework/Debugger.h"
-#include "game/framework/EventHandle.h"
-#include "game/framework/EventManager.h"
-#include "game/framework/GameController.h"
+#include "game/events/EventHandle.h"
+#include "game/events/EventManager.h"
+#include "game/logging/Debugger.h"
 #include "game/save/GameSaver.h"
 #include "game/save/ObjItem.h"
 #include "game/save/ObjPlayer.h"
+#include "game/state/IGameController.h"
 
 BR_REGISTER_COMPONENT(UIGamePlaying);
 
@@ -39,9 +39,9 @@ void UIGamePlaying::Start() {
   events.AddListener(EEventType::Game_Lose, EventHandle::Bind(this, &UIGamePlaying::Hide), gameObject());
 
   Connect(
-      m_winBtn, [] { GameController::Instance().ChangeState(EGameState::GameWin); }, true);
+      m_winBtn, [] { IGameController::Instance().ChangeState(EGameState::GameWin); }, true);
   Connect(
-      m_loseBtn, [] { GameController::Instance().ChangeState(EGameState::GameLose); }, true);
+      m_loseBtn, [] { IGameController::Instance().ChangeState(EGameState::GameLose); }, true);
   Connect(
       m_addCoinBtn,
       [] {

@@ -3,9 +3,9 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/ui/Button.h"
-#include "game/framework/EventHandle.h"
-#include "game/framework/EventManager.h"
-#include "game/framework/GameController.h"
+#include "game/events/EventHandle.h"
+#include "game/events/EventManager.h"
+#include "game/state/IGameController.h"
 
 BR_REGISTER_COMPONENT(UIGamePrepare);
 
@@ -23,10 +23,10 @@ void UIGamePrepare::Start() {
   events.AddListener(EEventType::Game_Lose, EventHandle::Bind(this, &UIGamePrepare::Hide), gameObject());
 
   Connect(
-      m_startBtn, [] { GameController::Instance().ChangeState(EGameState::GamePlaying); }, true);
+      m_startBtn, [] { IGameController::Instance().ChangeState(EGameState::GamePlaying); }, true);
   // Locked while the shop is open; closing it raises Game_Prepare, which shows (and unlocks) this panel.
   Connect(
       m_shopBtn, [this] { OpenShop(); }, true);
 }
 
-void UIGamePrepare::OpenShop() { GameController::Instance().ChangeState(EGameState::Shop); }
+void UIGamePrepare::OpenShop() { IGameController::Instance().ChangeState(EGameState::Shop); }

@@ -3,15 +3,15 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/ui/Button.h"
-#include "game/framework/Debugger.h"
-#include "game/framework/EventHandle.h"
-#include "game/framework/EventManager.h"
-#include "game/framework/GameController.h"
-#include "game/framework/GameEvent.h"
+#include "game/events/EventHandle.h"
+#include "game/events/EventManager.h"
+#include "game/events/GameEvent.h"
+#include "game/logging/Debugger.h"
 #include "game/monetization/Advertising.h"
 #include "game/save/GameSaver.h"
 #include "game/save/ObjItem.h"
 #include "game/save/ObjPlayer.h"
+#include "game/state/IGameController.h"
 #include "game/ui/UIGamePlaying.h"
 
 BR_REGISTER_COMPONENT(UIGameShop);
@@ -28,7 +28,7 @@ void UIGameShop::Start() {
   Connect(
       m_closeBtn,
       [this] {
-        GameController::Instance().ChangeState(EGameState::GamePrepare);
+        IGameController::Instance().ChangeState(EGameState::GamePrepare);
         GameEvent closed(EEventType::System_Shop);
         Hide(closed);
       },

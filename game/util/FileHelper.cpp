@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/save/Md5.h"
-#include "game/framework/Debugger.h"
+#include "game/logging/Debugger.h"
 
 namespace Tov {
 namespace {

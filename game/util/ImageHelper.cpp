@@ -1,7 +1,7 @@
 #include "game/util/ImageHelper.h"
 
 #include "engine/ui/SpriteAtlas.h"
-#include "game/framework/Debugger.h"
+#include "game/logging/Debugger.h"
 
 namespace Tov {
 

@@ -1,1 +1,1 @@
-set(deps blockrescue_game)
+set(deps game::util)

@@ -19,12 +19,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/data/DICT_LEVEL.h"
-#include "game/framework/GameController.h"
 #include "game/level/GameLevelManager.h"
 #include "game/level/SceneChangeController.h"
 #include "game/save/GameSaver.h"
 #include "game/save/ObjItem.h"
 #include "game/save/ObjPlayer.h"
+#include "game/top/GameController.h"
 #include "game/ui/UIDebugLayer.h"
 #include "tests/support/HeadlessGame.h"
 #ifdef BR_DEVELOPMENT

@@ -9,8 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/UiSystem.h"
-#include "game/framework/Logger.h"
-#include "game/framework/LoggerGUI.h"
+#include "game/logging/Logger.h"
+#include "game/logging/LoggerGUI.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace debug_ui_test {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/framework/CompositeFormat.h"
-#include "game/framework/EGameState.h"
+#include "game/logging/CompositeFormat.h"
+#include "game/state/EGameState.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "game/framework/ConsoleMgr.h"
-#include "game/framework/Debugger.h"
+#include "game/logging/ConsoleMgr.h"
+#include "game/logging/Debugger.h"
 #include "tests/framework/FrameworkFixture.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "game/framework/Debugger.h"
-#include "game/framework/EventData.h"
-#include "game/framework/EventManager.h"
-#include "game/framework/GameEvent.h"
-#include "game/framework/SysEvent.h"
+#include "game/events/EventData.h"
+#include "game/events/EventManager.h"
+#include "game/events/GameEvent.h"
+#include "game/events/SysEvent.h"
+#include "game/logging/Debugger.h"
 #include "tests/framework/FrameworkFixture.h"
 
 namespace {

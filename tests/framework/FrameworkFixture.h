@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "game/framework/TestReset.h"
+#include "game/singletons/TestReset.h"
 
 namespace framework_test {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "game/framework/Debugger.h"
-#include "game/framework/EventManager.h"
-#include "game/framework/GameController.h"
+#include "game/events/EventManager.h"
+#include "game/logging/Debugger.h"
+#include "game/top/GameController.h"
 #include "tests/framework/FrameworkFixture.h"
 
 namespace {

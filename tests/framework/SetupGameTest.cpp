@@ -3,7 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
-#include "game/framework/SetupGame.h"
+#include "game/top/SetupGame.h"
 #include "tests/framework/FrameworkFixture.h"
 
 namespace {

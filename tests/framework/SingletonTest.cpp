@@ -7,9 +7,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "game/framework/AppObjectSingleton.h"
-#include "game/framework/MonoSingleton.h"
-#include "game/framework/Singleton.h"
+#include "game/singletons/AppObjectSingleton.h"
+#include "game/singletons/MonoSingleton.h"
+#include "game/singletons/Singleton.h"
 #include "tests/framework/FrameworkFixture.h"
 
 // Named (not anonymous) so that the full type name reads as a game class would.

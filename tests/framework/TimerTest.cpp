@@ -9,9 +9,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "game/framework/Timer.h"
-#include "game/framework/TimerExtensions.h"
-#include "game/framework/TimerUpdater.h"
+#include "game/time/Timer.h"
+#include "game/time/TimerExtensions.h"
+#include "game/time/TimerUpdater.h"
 #include "tests/framework/FrameworkFixture.h"
 
 namespace {

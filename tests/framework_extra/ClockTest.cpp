@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "game/framework/CommonTimeMgr.h"
-#include "game/framework/CommonTimer.h"
-#include "game/framework/DateTime.h"
-#include "game/framework/TimeHelper.h"
+#include "game/time/CommonTimeMgr.h"
+#include "game/time/CommonTimer.h"
+#include "game/time/DateTime.h"
+#include "game/time/TimeHelper.h"
 #include "tests/framework_extra/ExtraFixture.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include "engine/core/Object.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
-#include "game/framework/EventManager.h"
-#include "game/framework/EventObject.h"
-#include "game/framework/EventRegister.h"
-#include "game/framework/GameEvent.h"
-#include "game/framework/SceneMessages.h"
+#include "game/events/EventManager.h"
+#include "game/events/EventObject.h"
+#include "game/events/EventRegister.h"
+#include "game/events/GameEvent.h"
+#include "game/events/SceneMessages.h"
 #include "tests/framework_extra/ExtraFixture.h"
 
 // A receiver of scene messages, as a gameplay component would register one.

@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "game/framework/PoolManager.h"
+#include "game/pools/PoolManager.h"
 #include "tests/framework_extra/ExtraFixture.h"
 
 namespace {

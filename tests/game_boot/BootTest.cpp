@@ -6,7 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "game/framework/GameController.h"
+#include "game/top/GameController.h"
 #include "tests/support/HeadlessGame.h"
 
 using test_support::HeadlessGame;

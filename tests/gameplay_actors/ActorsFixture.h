@@ -16,11 +16,11 @@
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Instantiate.h"
-#include "game/framework/EventManager.h"
-#include "game/framework/GameController.h"
+#include "game/events/EventManager.h"
 #include "game/gameplay/Destination.h"
 #include "game/gameplay/Finger.h"
 #include "game/gameplay/GameHandler.h"
+#include "game/top/GameController.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace actors_test {

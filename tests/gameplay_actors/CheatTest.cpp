@@ -4,7 +4,7 @@
 #include "engine/core/Find.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
-#include "game/ui/Cheat.h"
+#include "game/input/Cheat.h"
 #include "tests/gameplay_actors/ActorsFixture.h"
 
 using namespace actors_test;

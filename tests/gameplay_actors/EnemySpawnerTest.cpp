@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "engine/navigation/NavMeshAgent.h"
-#include "game/framework/PoolManager.h"
 #include "game/gameplay/DragObject.h"
 #include "game/gameplay/Enemy.h"
 #include "game/gameplay/EnemySpawner.h"
 #include "game/gameplay/Protagonist.h"
+#include "game/pools/PoolManager.h"
 #include "tests/gameplay_actors/ActorsFixture.h"
 
 using namespace actors_test;

@@ -12,12 +12,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
-#include "game/framework/TestReset.h"
 #include "game/gameplay/GameHandler.h"
 #include "game/gameplay/Grid.h"
 #include "game/gameplay/GridRenderer.h"
 #include "game/gameplay/MeshUtils.h"
 #include "game/gameplay/Tile.h"
+#include "game/singletons/TestReset.h"
 
 using engine::Vector3;
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/scene/SceneFile.h"
-#include "game/framework/GameController.h"
+#include "game/top/GameController.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace {

@@ -18,11 +18,11 @@
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavMeshPath.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/framework/GameController.h"
-#include "game/framework/PoolManager.h"
 #include "game/gameplay/DragObject.h"
 #include "game/gameplay/Enemy.h"
 #include "game/gameplay/EnemySpawner.h"
+#include "game/pools/PoolManager.h"
+#include "game/top/GameController.h"
 #include "tests/support/HeadlessGame.h"
 
 using engine::Vector3;

@@ -4,10 +4,10 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "game/framework/GameController.h"
 #include "game/gameplay/DragObject.h"
 #include "game/gameplay/LookAtCamera.h"
 #include "game/gameplay/OverlayCameraSetter.h"
+#include "game/top/GameController.h"
 #include "tests/gameplay_ui/CameraRig.h"
 #include "tests/support/HeadlessGame.h"
 

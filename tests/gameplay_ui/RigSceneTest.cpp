@@ -15,8 +15,8 @@
 #include "engine/vcam/BlendListCamera.h"
 #include "engine/vcam/CameraBrain.h"
 #include "engine/vcam/VirtualCamera.h"
-#include "game/framework/GameController.h"
 #include "game/gameplay/CameraControl.h"
+#include "game/top/GameController.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace gameplay_ui_test {

@@ -12,9 +12,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "game/framework/Debugger.h"
-#include "game/framework/TestReset.h"
 #include "game/level/SceneChangeController.h"
+#include "game/logging/Debugger.h"
+#include "game/singletons/TestReset.h"
 #include "tests/level/LevelFixture.h"
 
 namespace level_test {

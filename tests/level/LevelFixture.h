@@ -12,9 +12,9 @@
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Slider.h"
-#include "game/framework/Debugger.h"
-#include "game/framework/GameController.h"
 #include "game/level/ChangeSceneLoading.h"
+#include "game/logging/Debugger.h"
+#include "game/top/GameController.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace level_test {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Ref.h"
-#include "game/framework/EventManager.h"
+#include "game/events/EventManager.h"
 #include "game/level/GameLevelManager.h"
 #include "game/level/SceneChangeController.h"
 #include "game/save/GameSaver.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/core/Time.h"
-#include "game/framework/Debugger.h"
-#include "game/framework/EventHandle.h"
-#include "game/framework/EventManager.h"
-#include "game/framework/GameEvent.h"
+#include "game/events/EventHandle.h"
+#include "game/events/EventManager.h"
+#include "game/events/GameEvent.h"
+#include "game/logging/Debugger.h"
 #include "game/monetization/Advertising.h"
 #include "game/monetization/PindleInterface.h"
 #include "game/save/GameSaver.h"

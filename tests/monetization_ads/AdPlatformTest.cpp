@@ -10,10 +10,10 @@
 #include <string>
 
 #include "engine/core/Settings.h"
-#include "game/framework/Debugger.h"
-#include "game/framework/TestReset.h"
+#include "game/logging/Debugger.h"
 #include "game/monetization/ADPlatformBase.h"
 #include "game/monetization/AdvertisingHepler.h"
+#include "game/singletons/TestReset.h"
 #include "tests/monetization_ads/AdsFixture.h"
 
 namespace monetization_ads_test {

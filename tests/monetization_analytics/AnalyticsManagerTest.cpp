@@ -3,10 +3,10 @@
 #include <functional>
 
 #include "engine/core/Settings.h"
-#include "game/framework/Debugger.h"
-#include "game/framework/EventManager.h"
-#include "game/framework/GameController.h"
+#include "game/events/EventManager.h"
+#include "game/logging/Debugger.h"
 #include "game/monetization/AnalyticsSDKManager.h"
+#include "game/top/GameController.h"
 #include "tests/monetization_analytics/RecordedCalls.h"
 #include "tests/support/HeadlessGame.h"
 

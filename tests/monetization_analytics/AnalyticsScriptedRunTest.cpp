@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "engine/core/Settings.h"
-#include "game/framework/Debugger.h"
 #include "game/level/GameLevelManager.h"
+#include "game/logging/Debugger.h"
 #include "tests/monetization_analytics/RecordedCalls.h"
 #include "tests/support/HeadlessGame.h"
 

@@ -1,7 +1,7 @@
 // The services' ids: their forms, the warning for a value of another form (naming the setting, never
 // the value), and the mask that shows only the length.
 #include "engine/core/Settings.h"
-#include "game/framework/Debugger.h"
+#include "game/logging/Debugger.h"
 #include "game/monetization/AnalyticsSettings.h"
 #include "tests/support/HeadlessGame.h"
 

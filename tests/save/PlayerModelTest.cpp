@@ -3,7 +3,7 @@
 
 #include <tuple>
 
-#include "game/framework/EventManager.h"
+#include "game/events/EventManager.h"
 #include "game/save/ObjPlayer.h"
 #include "tests/save/SaveTestSupport.h"
 

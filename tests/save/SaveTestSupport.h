@@ -13,8 +13,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "game/framework/Debugger.h"
-#include "game/framework/TestReset.h"
+#include "game/logging/Debugger.h"
+#include "game/singletons/TestReset.h"
 
 namespace save_test {
 

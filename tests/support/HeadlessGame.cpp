@@ -5,8 +5,8 @@
 
 #include "engine/input/InputSystem.h"
 #include "engine/scene/SceneManager.h"
-#include "game/GameHooks.h"
-#include "game/framework/TestReset.h"
+#include "game/singletons/TestReset.h"
+#include "game/top/GameHooks.h"
 
 namespace test_support {
 

@@ -20,14 +20,14 @@
 #include "engine/platform/InputScript.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
-#include "game/GameHooks.h"
 #include "game/data/DICT_LEVEL.h"
-#include "game/framework/TestReset.h"
 #include "game/gameplay/Destination.h"
 #include "game/gameplay/DragObject.h"
 #include "game/gameplay/EnemySpawner.h"
 #include "game/gameplay/GridRenderer.h"
 #include "game/gameplay/Protagonist.h"
+#include "game/singletons/TestReset.h"
+#include "game/top/GameHooks.h"
 
 namespace level_tool {
 namespace {
