@@ -31,8 +31,8 @@ function(br_check_includes)
     endif()
   endforeach()
   if(errors)
-    message(FATAL_ERROR "${C_MODULE} includes a module it does not use (add it to the module's uses "
-                        "in its CMakeLists.txt if it sits below, or move the code):${errors}")
+    message(FATAL_ERROR "${C_MODULE} includes a module it does not use (name it in the module's DEPS "
+                        "if it sits below, or move the code):${errors}")
   endif()
 endfunction()
 

@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "engine/core/Find.h"
 #include "game/events/EventManager.h"
 #include "game/logging/Debugger.h"
+#include "game/state/IGameController.h"
 #include "game/top/GameController.h"
 #include "tests/framework/FrameworkFixture.h"
 
@@ -138,6 +140,18 @@ TEST_F(GameControllerTest, SurvivesASceneChangeWithItsState) {
   rt.Frame();
   EXPECT_EQ(&GameController::Instance(), &before);
   EXPECT_EQ(GameController::Instance().GameState(), EGameState::GameLose);
+}
+
+// Level flow, screens and actors sit below the controller and reach it only through its interface.
+TEST_F(GameControllerTest, TheInterfaceCreatesAndDrivesTheOneController) {
+  IGameController& viaInterface = IGameController::Instance();  // nothing made it yet
+  EXPECT_EQ(&viaInterface, static_cast<IGameController*>(&GameController::Instance()));
+  EXPECT_EQ(engine::FindObjectsOfType<GameController>().size(), 1u);
+  viaInterface.ChangeState(EGameState::GamePlaying);
+  EXPECT_TRUE(viaInterface.IsPlaying());
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].key, static_cast<int>(EEventType::Game_Playing));
+  EXPECT_EQ(log.Count("GameController.GamePlaying()  游戏开始"), 1);
 }
 
 }  // namespace

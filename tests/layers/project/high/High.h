@@ -1,0 +1,2 @@
+// The upper module of the fixture.
+#pragma once

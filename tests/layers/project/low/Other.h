@@ -1,0 +1,2 @@
+// A header of the fixture's lower module itself.
+#pragma once
