@@ -30,7 +30,16 @@ void DragObject::ResetForTests() {
   OnDown.Clear();
   OnUp.Clear();
   Finger::target.reset();
+  All().clear();
 }
+
+std::vector<engine::Ref<DragObject>>& DragObject::All() {
+  static std::vector<engine::Ref<DragObject>> blocks;
+  std::erase_if(blocks, [](const engine::Ref<DragObject>& b) { return !b; });
+  return blocks;
+}
+
+void DragObject::Awake() { All().emplace_back(this); }
 
 void DragObject::Describe(engine::FieldVisitor& v) {
   Component::Describe(v);
@@ -65,9 +74,13 @@ void DragObject::Update() {
   const float step = kLiftSpeed * engine::Time::deltaTime();
   if (isSelect) {
     if (GridRenderer* g = gridRenderer.get()) {
-      g->DrawTiles(p, width, height, Tile::Type::Green, g->transform().position() + engine::Vector3{0.0f, 0.01f, 0.0f},
-                   engine::Camera::main());
+      g->DrawTiles(
+          p, width, height, [this](const Tile& tile) { return HighlightOf(tile); },
+          g->transform().position() + engine::Vector3{0.0f, 0.01f, 0.0f}, engine::Camera::main());
     }
+    // The lifted block hides most of its footprint from the camera: its outline says too whether
+    // it may land where it is.
+    if (outline) outline->outlineColor = CheckIsInside() ? kOutlineHeld : kOutlineCannotLand;
     if (p.y != maxPosY) t.set_position(engine::Vector3::MoveTowards(p, {p.x, maxPosY, p.z}, step));
     return;
   }
@@ -92,7 +105,7 @@ void DragObject::OnMouseDown() {
   if (obstacle) obstacle->set_carving(false);
   if (landing_.running()) StopRoutine(landing_);
   landing_ = {};
-  if (outline) outline->outlineColor = engine::Color::black();
+  if (outline) outline->outlineColor = kOutlineHeld;
   Finger::target = this;
   isSelect = true;
   if (body) {
@@ -105,13 +118,14 @@ void DragObject::OnMouseDown() {
 
 void DragObject::OnMouseUp() {
   if (!enabled() || Finger::target.get() != this) return;
+  if (outline) outline->outlineColor = CheckIsInside() ? kOutlinePlaced : kOutlineCannotLand;
   landing_ = StartRoutine(WaitForMouseUp());
-  if (outline) outline->outlineColor = engine::Color::white();
   SetTilesUnderFootprint(false);
 }
 
 engine::Routine DragObject::WaitForMouseUp() {
   co_await engine::Until{[this] { return CheckIsInside(); }};
+  if (outline) outline->outlineColor = kOutlinePlaced;
   isSelect = false;
   if (body) {
     body->set_constraints(kConstraintsFrozen);
@@ -127,11 +141,33 @@ engine::Routine DragObject::WaitForMouseUp() {
 
 bool DragObject::IsResting() const { return !isSelect && transform().position().y == minPosY; }
 
-bool DragObject::CheckIsInside() const {
+bool DragObject::CheckIsInside() const { return CanLandAt(transform().position()); }
+
+bool DragObject::CellTakenByOtherBlock(int x, int z) const {
+  GridRenderer* g = gridRenderer.get();
+  if (!g || !g->grid) return false;
+  for (const engine::Ref<DragObject>& other : All()) {
+    if (other.get() == this || !other->HoldsCells()) continue;
+    if (g->grid->GetFootprint(other->transform().position(), other->width, other->height).Contains(x, z)) return true;
+  }
+  return false;
+}
+
+Tile::Type DragObject::HighlightOf(const Tile& tile) const {
+  const bool landing = tile.defalutType != Tile::Type::None && !CellTakenByOtherBlock(tile.x, tile.y);
+  return landing ? Tile::Type::Green : Tile::Type::Red;
+}
+
+bool DragObject::CanLandAt(engine::Vector3 position) const {
   GridRenderer* g = gridRenderer.get();
   if (!g || !g->grid) return true;
+  const Grid<Tile>::CellRange mine = g->grid->GetFootprint(position, width, height);
+  for (const engine::Ref<DragObject>& other : All()) {
+    if (other.get() == this || !other->HoldsCells()) continue;
+    if (mine.Overlaps(g->grid->GetFootprint(other->transform().position(), other->width, other->height))) return false;
+  }
   bool inside = true;
-  g->grid->TriggerGridObjectsChanged(transform().position(), width, height, [&inside](Tile& tile) {
+  g->grid->TriggerGridObjectsChanged(position, width, height, [&inside](Tile& tile) {
     if (tile.defalutType == Tile::Type::None) inside = false;
   });
   return inside;

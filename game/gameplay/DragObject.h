@@ -1,8 +1,11 @@
 // DragObject: a block the player drags over the grid. Pressing it lifts it and hands it to the
-// finger; releasing it starts the landing routine, which waits until the block's footprint covers
-// no None cell, then freezes the body and lets it glide down to its snapped spot; once it rests
-// there, carving goes on so that the enemies route around it. A moving block never carves, so it
-// never counts for the win check.
+// finger; releasing it starts the landing routine, which waits until every cell of the block's
+// footprint is a landing cell (not None, not under another block), then freezes the body and lets
+// it glide down to its snapped spot; once it rests there, carving goes on so that the enemies
+// route around it. A moving block never carves, so it never counts for the win check. While held,
+// the footprint shows green on landing cells and red on the others, and the outline turns from
+// black to red over a footprint it cannot land on; let go there, it keeps the red outline until
+// it is moved where it lands.
 //
 // Static events for other level components (enemies slow down while a block is held):
 //   DragObject::OnDown  a block was picked up
@@ -10,10 +13,15 @@
 // Subscribe in OnEnable and remove in OnDisable, or pass the component as the owner:
 //   id_ = DragObject::OnDown.Add(this, [this] { ... });   ...   DragObject::OnDown.Remove(id_);
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/math/Geometry.h"
 #include "game/events/StaticEvent.h"
+#include "game/gameplay/Grid.h"
+#include "game/gameplay/Tile.h"
 
 namespace engine {
 class Rigidbody;
@@ -47,6 +55,7 @@ class DragObject : public engine::Component {
   float minPosY = 0.0f;
 
   void Describe(engine::FieldVisitor& v) override;
+  void Awake() override;
   void Start() override;
   void Update() override;
   void OnMouseDown() override;
@@ -54,15 +63,34 @@ class DragObject : public engine::Component {
 
   // Game_Win / Game_Lose: the block stops taking presses and freezes where it is.
   bool OnGameOver(IEvent& e);
-  // True when the footprint at the block's current position covers no None cell.
+  // The footprint test at the block's current position: CanLandAt(position).
   bool CheckIsInside() const;
+  // True when every cell of the footprint at `position` is a landing cell: no None cell, and no
+  // cell that another block holds. Cells outside the grid are not the placing field's, but blocks
+  // still never share them.
+  bool CanLandAt(engine::Vector3 position) const;
+  // Cell (x, z) is part of the footprint of another block that holds its cells.
+  bool CellTakenByOtherBlock(int x, int z) const;
+  // How a cell of the held block's footprint shows: Green where the block may land, Red where not.
+  Tile::Type HighlightOf(const Tile& tile) const;
+  // A block holds the cells of its snapped footprint from its landing on, while it drops to them
+  // as well as at rest; held, or waiting lifted to land, it holds none.
+  bool HoldsCells() const { return !isSelect; }
   // True while a released block waits, lifted, for its footprint to pass.
   bool IsWaitingToLand() const { return isSelect && landing_.running(); }
   // True when the block is not held and stands at its resting height. The drop moves a landed
   // block straight to its snapped spot, so it reaches that height exactly when it gets there.
   bool IsResting() const;
 
-  // Test-only: forgets every handler of the static events.
+  // Every block of the loaded levels, in the order they woke (gone ones read as empty).
+  static std::vector<engine::Ref<DragObject>>& All();
+
+  // Outline colours: held, placed, and held or let go where it cannot land.
+  static constexpr engine::Color kOutlineHeld = engine::Color::black();
+  static constexpr engine::Color kOutlinePlaced = engine::Color::white();
+  static constexpr engine::Color kOutlineCannotLand{0.95f, 0.15f, 0.1f, 1.0f};
+
+  // Test-only: forgets every handler of the static events and every block.
   static void ResetForTests();
 
  private:

@@ -131,11 +131,25 @@ class Grid {
   // The footprint walk: the xCount × zCount cells of a block snapped at `world`.
   void TriggerGridObjectsChanged(engine::Vector3 world, int xCount, int zCount,
                                  const std::function<void(T&)>& callback) {
-    const engine::Vector3 c = GetSnapPosition(world, xCount, zCount);
-    const float hx = cellSize_ * static_cast<float>(xCount - 1) * 0.5f;
-    const float hz = cellSize_ * static_cast<float>(zCount - 1) * 0.5f;
-    TriggerGridObjectsChanged(engine::Vector3{c.x - hx, world.y, c.z - hz},
-                              engine::Vector3{c.x + hx, world.y, c.z + hz}, callback);
+    engine::Vector3 lo, hi;
+    FootprintCorners(world, xCount, zCount, lo, hi);
+    TriggerGridObjectsChanged(lo, hi, callback);
+  }
+
+  // The cells, inside the grid or not, that the footprint walk at `world` addresses: columns
+  // x0..x1 and rows z0..z1, both ends included.
+  struct CellRange {
+    int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+    bool Contains(int x, int z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
+    bool Overlaps(const CellRange& o) const { return x0 <= o.x1 && o.x0 <= x1 && z0 <= o.z1 && o.z0 <= z1; }
+  };
+  CellRange GetFootprint(engine::Vector3 world, int xCount, int zCount) const {
+    engine::Vector3 lo, hi;
+    FootprintCorners(world, xCount, zCount, lo, hi);
+    CellRange r;
+    GetXY(lo, r.x0, r.z0);
+    GetXY(hi, r.x1, r.z1);
+    return r;
   }
 
   // Every cell's object, x outer from 0, z inner from 0 (none for a cell never filled).
@@ -143,6 +157,14 @@ class Grid {
   auto end() const { return cells_.end(); }
 
  private:
+  // The centres of the footprint's outer cells, so that exactly xCount × zCount cells lie between.
+  void FootprintCorners(engine::Vector3 world, int xCount, int zCount, engine::Vector3& lo, engine::Vector3& hi) const {
+    const engine::Vector3 c = GetSnapPosition(world, xCount, zCount);
+    const float hx = cellSize_ * static_cast<float>(xCount - 1) * 0.5f;
+    const float hz = cellSize_ * static_cast<float>(zCount - 1) * 0.5f;
+    lo = {c.x - hx, world.y, c.z - hz};
+    hi = {c.x + hx, world.y, c.z + hz};
+  }
   std::size_t Index(int x, int z) const {
     return static_cast<std::size_t>(x) * static_cast<std::size_t>(height_) + static_cast<std::size_t>(z);
   }

@@ -61,9 +61,16 @@ void GridRenderer::DrawAll(engine::Camera* camera) const {
 
 void GridRenderer::DrawTiles(engine::Vector3 position, int w, int h, Tile::Type type, engine::Vector3 offset,
                              engine::Camera* camera) const {
+  DrawTiles(
+      position, w, h, [type](const Tile&) { return type; }, offset, camera);
+}
+
+void GridRenderer::DrawTiles(engine::Vector3 position, int w, int h,
+                             const std::function<Tile::Type(const Tile&)>& typeOf, engine::Vector3 offset,
+                             engine::Camera* camera) const {
   if (!grid) return;
   grid->TriggerGridObjectsChanged(position, w, h, [&](Tile& tile) {
-    DrawTile(type, grid->GetCenterWorldPosition(tile.x, tile.y) + offset, camera);
+    DrawTile(typeOf(tile), grid->GetCenterWorldPosition(tile.x, tile.y) + offset, camera);
   });
 }
 

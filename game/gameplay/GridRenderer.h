@@ -1,10 +1,11 @@
 // GridRenderer: the level's placement grid. It keeps the level's tiles, builds the grid from them
 // when enabled (centred on its own position) and draws every tile each frame with
 // Graphics::DrawMesh. The white (placing field) material's alpha is 0 except while a block is
-// held; blocks draw their green highlight through DrawTiles.
+// held; blocks draw their footprint (green where they may land, red where not) through DrawTiles.
 //
 // Snapping works from the world origin, so a level puts its grid renderer at the origin.
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,9 @@ class GridRenderer : public engine::Component {
   // Draws `type` over the footprint of a width × height block at `position`, shifted by `offset`.
   void DrawTiles(engine::Vector3 position, int w, int h, Tile::Type type, engine::Vector3 offset,
                  engine::Camera* camera) const;
+  // The same walk, each tile drawn with the type `typeOf` gives it.
+  void DrawTiles(engine::Vector3 position, int w, int h, const std::function<Tile::Type(const Tile&)>& typeOf,
+                 engine::Vector3 offset, engine::Camera* camera) const;
   void SetWhiteMatAlpha(float alpha);
 
   // The tile at (x, y) as saved (none when the grid has no such cell).

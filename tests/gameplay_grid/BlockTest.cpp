@@ -250,6 +250,88 @@ TEST_F(BlockTest, AWaitingBlockLandsTheMomentItsFootprintPassesAndOutsideTheGrid
   EXPECT_NEAR(Pos(b).x, -7.5f, 1e-4f);  // snapping goes on outside the grid
 }
 
+struct Overlap {
+  const char* what;
+  int w, h;
+  float x, z;             // the moving block is let go over this point
+  const char* highlight;  // its footprint's cells as they show, x outer, z inner: G green, R red
+};
+
+TEST_F(BlockTest, ABlockNeverLandsOnCellsAnotherBlockHolds) {
+  // A 1x1 rests on the cell around (3.5, -1.5); the moving block starts far from it.
+  const Overlap drops[] = {
+      {"the 2x1 over the 1x1 and the cell west of it", 2, 1, 3.0f, -1.5f, "GR"},  // would share x 3..4
+      {"the 2x1 over the 1x1 and the cell east of it", 2, 1, 4.0f, -1.5f, "RG"},
+      {"the 2x2 over a corner of the 1x1", 2, 2, 3.0f, -1.0f, "GGRG"},
+      {"a 1x1 onto the 1x1", 1, 1, 3.5f, -1.5f, "R"},
+      {"the 2x1 beside the 1x1", 2, 1, 2.0f, -1.5f, "GG"},
+      {"the 2x2 just north of the 1x1", 2, 2, 3.0f, 0.0f, "GGGG"},
+  };
+  for (const Overlap& d : drops) {
+    SCOPED_TRACE(d.what);
+    DragObject& resting = Block("Resting", {3.5f, 0.5f, -1.5f}, 1, 1);
+    DragObject& b = Block("Moving", {-2.0f, 0.5f, 3.5f}, d.w, d.h);
+    rt->Frame();
+    CameraControl::onStartCameraChangeComplete.Invoke();
+    const int ups0 = upCount;
+    const std::string carry =
+        "press-world -2 1 3.5\nmove-world " + std::to_string(d.x) + " 1 " + std::to_string(d.z) + " 0.3\nframes 30\n";
+    ASSERT_EQ(Play(carry), "");
+    b.transform().set_position({d.x, Pos(b).y, d.z});  // exactly over the point, as the pointer nearly is
+    b.body->set_velocity(Vector3::zero());
+    std::string shown;
+    grid->grid->TriggerGridObjectsChanged(Pos(b), d.w, d.h,
+                                          [&](Tile& t) { shown += b.HighlightOf(t) == Tile::Type::Green ? 'G' : 'R'; });
+    ASSERT_EQ(Play("release\nframes 30\n"), "");
+    EXPECT_EQ(shown, d.highlight);
+    if (shown.find('R') == std::string::npos) {
+      EXPECT_FALSE(b.isSelect);
+      EXPECT_EQ(upCount, ups0 + 1);
+      EXPECT_EQ(b.outline->outlineColor, DragObject::kOutlinePlaced);
+    } else {
+      // Lifted, marked as a block that cannot land, until it is moved where it may.
+      EXPECT_TRUE(b.IsWaitingToLand());
+      EXPECT_FLOAT_EQ(Pos(b).y, 2.0f);
+      EXPECT_EQ(upCount, ups0);
+      EXPECT_EQ(b.outline->outlineColor, DragObject::kOutlineCannotLand);
+      EXPECT_FALSE(b.obstacle->carving());
+      const std::string away = "press-world " + std::to_string(d.x) + " 2 " + std::to_string(d.z) + "\nframes 2\n";
+      ASSERT_EQ(Play(away), "");
+      EXPECT_EQ(b.outline->outlineColor, DragObject::kOutlineCannotLand) << "held where it cannot land";
+      ASSERT_EQ(Play("move-world -2 2 3.5 0.3\nframes 30\n"), "");
+      EXPECT_EQ(b.outline->outlineColor, DragObject::kOutlineHeld);
+      ASSERT_EQ(Play("release\nframes 30\n"), "");
+      EXPECT_FALSE(b.isSelect);
+      EXPECT_EQ(upCount, ups0 + 1);
+      EXPECT_EQ(b.outline->outlineColor, DragObject::kOutlinePlaced);
+    }
+    EXPECT_FLOAT_EQ(Pos(resting).x, 3.5f);
+    GameObject::DestroyImmediate(&b.gameObject());
+    GameObject::DestroyImmediate(&resting.gameObject());
+  }
+}
+
+TEST_F(BlockTest, ABlockHoldsItsCellsFromItsLandingOnAndNoneWhileHeldOrWaiting) {
+  DragObject& a = Block("A", {-2.5f, 0.5f, 2.5f}, 1, 1);
+  DragObject& b = Block("B", {2.5f, 0.5f, 2.5f}, 1, 1);
+  StartPlay();
+  const Vector3 spot{0.5f, 0.5f, -1.5f};
+  EXPECT_TRUE(b.CanLandAt(spot));
+  EXPECT_FALSE(b.CanLandAt({-2.5f, 0.5f, 2.5f}));  // where A rests
+  ASSERT_EQ(Play("press-world -2.5 1 2.5\nmove-world 0.5 1 -1.5 0.3\nframes 30\n"), "");
+  a.transform().set_position({spot.x, Pos(a).y, spot.z});
+  a.body->set_velocity(Vector3::zero());
+  EXPECT_TRUE(b.CanLandAt(spot)) << "a held block holds no cell";
+  EXPECT_TRUE(b.CanLandAt({-2.5f, 0.5f, 2.5f})) << "nor the one it was lifted from";
+  ASSERT_EQ(Play("release\nframes 1\n"), "");
+  ASSERT_FALSE(a.isSelect);
+  ASSERT_GT(Pos(a).y, a.minPosY) << "still dropping";
+  EXPECT_FALSE(b.CanLandAt(spot)) << "a landing block holds the cells it drops to";
+  ASSERT_EQ(Play("frames 20\n"), "");
+  EXPECT_FALSE(b.CanLandAt(spot));
+  EXPECT_TRUE(b.CanLandAt({-2.5f, 0.5f, 2.5f}));
+}
+
 TEST_F(BlockTest, AnOffCentreGrabKeepsItsOffsetForTheWholeDrag) {
   DragObject& b = Block("Block", {3.5f, 0.5f, 3.5f}, 1, 1);
   StartPlay();
