@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "game/data/TovkaDataSerializer.h"
 #include "game/data/csv/Csv.h"
@@ -64,7 +65,7 @@ TEST(TableCsv, ArraysHoldElementsSeparatedByBars) {
       "ID,INT_ARRAY,FLOAT_ARRAY,STRING_ARRAY,FLOAT_VALUE\n"
       "1,1|-2| 3 ,0.5|1e3,a\\|b|c\\\\d|,-0\n"
       "2,,,,\n"
-      "3,,,\"\",inf\n",
+      "3,,,\"\",3.5e2\n",
       "GAME_CONSTANT.csv");
   const GAME_CONSTANT_DATA& one = *table.Para.At(1);
   EXPECT_EQ(one.INT_ARRAY, (std::vector<int32_t>{1, -2, 3}));
@@ -73,7 +74,7 @@ TEST(TableCsv, ArraysHoldElementsSeparatedByBars) {
   EXPECT_TRUE(std::signbit(one.FLOAT_VALUE));
   EXPECT_TRUE(table.Para.At(2)->STRING_ARRAY.empty());
   EXPECT_EQ(table.Para.At(3)->STRING_ARRAY, (std::vector<Text>{""}));
-  EXPECT_TRUE(std::isinf(table.Para.At(3)->FLOAT_VALUE));
+  EXPECT_EQ(table.Para.At(3)->FLOAT_VALUE, 350.0f);
 }
 
 struct BadCsv {
@@ -144,14 +145,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadCsv{"QuoteInsideUnquotedCell", "ID,SCENE,NAME\n7,Level_01,say \"hi\"\n",
                "tables/LEVEL.csv:2: column 3: quote inside an unquoted cell"},
         BadCsv{"TextAfterClosingQuote", "ID,SCENE,NAME\n7,Level_01,\"hi\" there\n",
-               "tables/LEVEL.csv:2: column 3: text after the closing quote"}),
+               "tables/LEVEL.csv:2: column 3: text after the closing quote"},
+        BadCsv{"LineBreakInAHeaderCell", "ID,\"LEVEL\r\nNAME\"\n",
+               "tables/LEVEL.csv:1: column 2 (LEVEL\\r\\nNAME): unknown column \"LEVEL\\r\\nNAME\""},
+        BadCsv{"LineBreakInANumber", "ID,SCENE,INDEX\n7,Level_01,\"1\n2\"\n",
+               "tables/LEVEL.csv:2: column 3 (INDEX): \"1\\n2\" is not an integer"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TableCsv, RefusesBadArrayCells) {
   for (auto [csv, error] :
        {std::pair{"ID,INT_ARRAY\n1,1||2\n", "GAME_CONSTANT.csv:2: column 2 (INT_ARRAY): \"\" is not an integer"},
         std::pair{"ID,FLOAT_ARRAY\n1,1|x\n", "GAME_CONSTANT.csv:2: column 2 (FLOAT_ARRAY): \"x\" is not a number"},
-        std::pair{"ID,STRING_ARRAY\n1,a\\b\n", "GAME_CONSTANT.csv:2: column 2 (STRING_ARRAY): a backslash"}}) {
+        std::pair{"ID,STRING_ARRAY\n1,a\\b\n", "GAME_CONSTANT.csv:2: column 2 (STRING_ARRAY): a backslash"},
+        // A NaN's payload does not survive text; nothing in a table means "infinite".
+        std::pair{"ID,FLOAT_VALUE\n1,nan\n",
+                  "GAME_CONSTANT.csv:2: column 2 (FLOAT_VALUE): \"nan\" is not a finite number"},
+        std::pair{"ID,FLOAT_ARRAY\n1,1|-inf\n",
+                  "GAME_CONSTANT.csv:2: column 2 (FLOAT_ARRAY): \"-inf\" is not a finite number"},
+        std::pair{"ID,FLOAT_VALUE\n1,1e39\n",
+                  "GAME_CONSTANT.csv:2: column 2 (FLOAT_VALUE): \"1e39\" is out of range"}}) {
     try {
       TableCsv::Read<GAME_CONSTANT>(csv, "GAME_CONSTANT.csv");
       ADD_FAILURE() << "accepted " << csv;
@@ -174,6 +186,20 @@ TEST(TableCsv, WriteRefusesWhatCsvCannotSay) {
   level.ID = 2;
   otherKey.Para.Add(1, level);
   EXPECT_THROW(TableCsv::Write(otherKey), TableCsv::Error);
+  // A table file may hold what the compiler refuses; its dump says so instead of writing "-nan".
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity()}) {
+    GAME_CONSTANT notFinite;
+    GAME_CONSTANT_DATA constant;
+    constant.ID = 4;
+    constant.FLOAT_ARRAY = {1, bad};
+    notFinite.Para.Add(4, constant);
+    try {
+      TableCsv::Write(notFinite);
+      ADD_FAILURE() << "wrote " << bad;
+    } catch (const TableCsv::Error& e) {
+      EXPECT_TRUE(std::string(e.what()).starts_with("entry 1 (ID 4): FLOAT_ARRAY holds ")) << e.what();
+    }
+  }
 }
 
 // compile -> dump -> compile must be byte-identical, including texts that need quotes, absent and
@@ -192,7 +218,7 @@ TEST(TableCsv, CompileDumpCompileIsByteIdentical) {
       {"ITEMS_TYPE", "ID,NAME\n1,Currency\n"},
       {"GAME_CONSTANT",
        "ID,DESCRIPTION,INT_VALUE,FLOAT_VALUE,STRING_VALUE,INT_ARRAY,FLOAT_ARRAY,STRING_ARRAY\n"
-       "1,d,-1,0.1,s,1|2|-3,1e-45|3.4028235e38|-0|nan|-inf,a\\|b||\n"
+       "1,d,-1,0.1,s,1|2|-3,1e-45|3.4028235e38|-0|-3.4028235e38,a\\|b||\n"
        "2,,0,,,,,\"\"\n"
        "3,,0,16777217,,,,\n"},
       {"LEVEL", "ID,SCENE\n"},

@@ -75,6 +75,28 @@ TEST_F(TablesTool, UnknownTableAndBadUsageExitWithTwo) {
   EXPECT_EQ(Run("dump " + Q(Write("LEVEL.bytes", "\x0A\x09"))), 2);
 }
 
+// Folders where files belong, and cells with line breaks: one line each, exit 2, never an abort.
+TEST_F(TablesTool, FoldersAndLineBreaksGiveOneLineAndExitTwo) {
+  fs::create_directories(m_dir / "folder/LEVEL.csv");
+  const fs::path bytes = Write("ITEMS.bytes", TovkaData::TableCsv::Compile("ITEMS", "ID\n1\n", "ITEMS.csv"));
+  struct Case {
+    std::string args, says;
+  } cases[] = {
+      {"dump " + Q(m_dir / "folder") + " --table LEVEL", "folder: is a folder, not a file"},
+      {"compile " + Q(m_dir / "folder/LEVEL.csv") + " -o " + Q(m_dir / "Data"), "LEVEL.csv: is a folder, not a file"},
+      {"compile " + Q(m_dir / "none/LEVEL.csv") + " -o " + Q(m_dir / "Data"), "LEVEL.csv: does not exist"},
+      {"dump " + Q(bytes) + " -o " + Q(m_dir / "folder"), "folder: is a folder, not a file"},
+      {"compile " + Q(Write("ITEMS.csv", "\"I\nD\",NAME\n1,a\n")) + " -o " + Q(m_dir / "Data"),
+       "ITEMS.csv:1: column 1 (I\\nD): unknown column \"I\\nD\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.args), 2) << c.args << "\n" << Err();
+    const std::string err = Err();
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+  }
+}
+
 TEST_F(TablesTool, CompileRewritesOnlyChangedTablesAndDumpGivesTheCsvBack) {
   const std::string csv = "ID,NAME,SCENE\n3010101,\"a, b\",Level_01\n";
   const fs::path source = Write("LEVEL.csv", csv);

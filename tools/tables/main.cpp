@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "game/data/DataError.h"
+#include "game/data/csv/Csv.h"
 #include "game/data/csv/TableCsv.h"
 
 namespace fs = std::filesystem;
@@ -28,34 +29,60 @@ namespace {
 constexpr int kBadInput = 2;
 constexpr int kWriteFailed = 1;
 
-std::optional<std::string> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// One line on stderr, whatever the file names and cells in it hold.
+void Say(const std::string& line) { std::cerr << Csv::OneLine(line) << '\n'; }
+
+// The file's bytes, or none with why not ("is a folder", ...).
+std::optional<std::string> ReadFile(const fs::path& path, std::string* why = nullptr) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  std::string problem;
+  if (!fs::exists(status)) {
+    problem = "does not exist";
+  } else if (fs::is_directory(status)) {
+    problem = "is a folder, not a file";
+  } else {
+    try {
+      std::ifstream in(path, std::ios::binary);
+      if (in) {
+        std::string bytes(std::istreambuf_iterator<char>(in), {});
+        if (!in.bad()) return bytes;
+      }
+    } catch (const std::exception&) {  // libstdc++ reports some read errors by throwing
+    }
+    problem = "can not be read";
+  }
+  if (why) *why = problem;
+  return std::nullopt;
 }
 
 // Writes through a temporary file and a rename, so a reader never sees half a table.
 bool WriteFileIfChanged(const fs::path& path, const std::string& bytes, bool& changed) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return false;
   std::optional<std::string> old = ReadFile(path);
   changed = !old || *old != bytes;
   if (!changed) return true;
   fs::path temp = path;
   temp += ".tmp";
+  bool written = false;
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) return false;
+    written = out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush();
   }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) fs::remove(temp, ec);
-  return !ec;
+  if (written) {
+    fs::rename(temp, path, ec);
+    if (!ec) return true;
+  }
+  fs::remove(temp, ec);  // no half-written file is left behind
+  return false;
 }
 
 int Compile(const std::vector<std::string>& inputs, const std::string& outDir, const std::string& scenesDir) {
   TableCsv::Options options;
   if (!scenesDir.empty()) {
     if (!fs::is_directory(scenesDir)) {
-      std::cerr << scenesDir << ": the scenes folder does not exist\n";
+      Say(scenesDir + ": the scenes folder does not exist");
       return kBadInput;
     }
     options.scenesDir = scenesDir;
@@ -69,32 +96,37 @@ int Compile(const std::vector<std::string>& inputs, const std::string& outDir, c
   for (const std::string& input : inputs) {
     const std::string table = fs::path(input).stem().string();
     if (!TableCsv::IsTable(table)) {
-      std::cerr << input << ": no table is named \"" << table
-                << "\" (files are LEVEL.csv, ITEMS.csv, ITEMS_TYPE.csv, GAME_CONSTANT.csv)\n";
+      Say(input + ": no table is named \"" + table +
+          "\" (files are LEVEL.csv, ITEMS.csv, ITEMS_TYPE.csv, GAME_CONSTANT.csv)");
       failed = true;
       continue;
     }
-    std::optional<std::string> csv = ReadFile(input);
+    std::string why;
+    std::optional<std::string> csv = ReadFile(input, &why);
     if (!csv) {
-      std::cerr << input << ": can not be read\n";
+      Say(input + ": " + why);
       failed = true;
       continue;
     }
     try {
       outputs.push_back({fs::path(outDir) / (table + ".bytes"), TableCsv::Compile(table, *csv, input, options)});
     } catch (const std::exception& e) {
-      std::cerr << e.what() << '\n';
+      Say(e.what());
       failed = true;
     }
   }
   if (failed) return kBadInput;
 
   std::error_code ec;
+  if (fs::exists(outDir, ec) && !fs::is_directory(outDir, ec)) {
+    Say(outDir + ": is a file, not a folder for the tables");
+    return kBadInput;
+  }
   fs::create_directories(outDir, ec);
   for (const Output& output : outputs) {
     bool changed = false;
     if (!WriteFileIfChanged(output.path, output.bytes, changed)) {
-      std::cerr << output.path.string() << ": can not be written\n";
+      Say(output.path.string() + ": can not be written");
       return kWriteFailed;
     }
     std::cout << output.path.filename().string() << (changed ? ": written" : ": unchanged") << " ("
@@ -106,20 +138,25 @@ int Compile(const std::vector<std::string>& inputs, const std::string& outDir, c
 int Dump(const std::string& input, std::string table, const std::string& outFile) {
   if (table.empty()) table = fs::path(input).stem().string();
   if (!TableCsv::IsTable(table)) {
-    std::cerr << input << ": no table is named \"" << table
-              << "\" (use --table LEVEL|ITEMS|ITEMS_TYPE|GAME_CONSTANT)\n";
+    Say(input + ": no table is named \"" + table + "\" (use --table LEVEL|ITEMS|ITEMS_TYPE|GAME_CONSTANT)");
     return kBadInput;
   }
-  std::optional<std::string> bytes = ReadFile(input);
+  std::string why;
+  std::optional<std::string> bytes = ReadFile(input, &why);
   if (!bytes) {
-    std::cerr << input << ": can not be read\n";
+    Say(input + ": " + why);
+    return kBadInput;
+  }
+  std::error_code ec;
+  if (!outFile.empty() && fs::is_directory(outFile, ec)) {
+    Say(outFile + ": is a folder, not a file to write the CSV to");
     return kBadInput;
   }
   std::string csv;
   try {
     csv = TableCsv::Dump(table, std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
   } catch (const std::exception& e) {
-    std::cerr << input << ": " << e.what() << '\n';
+    Say(input + ": " + e.what());
     return kBadInput;
   }
   if (outFile.empty()) {
@@ -128,7 +165,7 @@ int Dump(const std::string& input, std::string table, const std::string& outFile
   }
   bool changed = false;
   if (!WriteFileIfChanged(outFile, csv, changed)) {
-    std::cerr << outFile << ": can not be written\n";
+    Say(outFile + ": can not be written");
     return kWriteFailed;
   }
   return 0;
@@ -162,6 +199,11 @@ int main(int argc, char** argv) {
     int code = app.exit(e);
     return code == 0 ? 0 : kBadInput;
   }
-  if (*compile) return Compile(inputs, outDir, scenesDir);
-  return Dump(dumpInput, dumpTable, dumpOut);
+  try {
+    if (*compile) return Compile(inputs, outDir, scenesDir);
+    return Dump(dumpInput, dumpTable, dumpOut);
+  } catch (const std::exception& e) {  // a fault of the tool: still one line, never an abort
+    Say(std::string("internal failure: ") + e.what());
+    return kWriteFailed;
+  }
 }

@@ -68,6 +68,29 @@ std::vector<Record> Parse(std::string_view text) {
   return records;
 }
 
+std::string OneLine(std::string_view text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (u < 0x20 || u == 0x7F) {
+      out += "\\x";
+      out += kHex[u >> 4];
+      out += kHex[u & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::string Quote(std::string_view text, bool forceQuotes) {
   const bool needs = forceQuotes || text.empty() || text.find_first_of(",\"\r\n") != std::string_view::npos;
   if (!needs) return std::string(text);

@@ -30,6 +30,10 @@ class ParseError : public std::runtime_error {
 
 std::vector<Record> Parse(std::string_view text);
 
+// `text` with line breaks, tabs and other control characters written as \n, \r, \t and \xNN, so that an
+// error line that shows a cell (a header cell may hold a line break) stays one line.
+std::string OneLine(std::string_view text);
+
 // A cell as text that Parse reads back as `text` (quoted when it must be, or when forceQuotes is set).
 std::string Quote(std::string_view text, bool forceQuotes = false);
 

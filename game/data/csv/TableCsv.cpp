@@ -48,6 +48,10 @@ Number ParseNumber(std::string_view text) {
     throw CellError{"\"" + std::string(text) + "\" is not " +
                     (std::is_same_v<Number, float> ? "a number" : "an integer")};
   }
+  if constexpr (std::is_same_v<Number, float>) {
+    // A NaN's payload does not survive text, and no table value means "infinite".
+    if (!std::isfinite(value)) throw CellError{"\"" + std::string(text) + "\" is not a finite number"};
+  }
   return value;
 }
 
@@ -137,6 +141,16 @@ void ReadCell(const Column<Record>& column, const Csv::Cell& cell, Record& recor
       column.member);
 }
 
+// A float that a CSV cell cannot hold (the compiler refuses NaN and infinities).
+struct NotFinite {
+  float value;
+};
+
+float Finite(float value) {
+  if (!std::isfinite(value)) throw NotFinite{value};
+  return value;
+}
+
 template <class Record>
 std::string WriteCell(const Column<Record>& column, const Record& record) {
   return std::visit(
@@ -145,8 +159,10 @@ std::string WriteCell(const Column<Record>& column, const Record& record) {
         using F = std::remove_cvref_t<decltype(field)>;
         if constexpr (std::is_same_v<F, Text>) {
           return field ? Csv::Quote(*field) : std::string();
-        } else if constexpr (std::is_same_v<F, int32_t> || std::is_same_v<F, float>) {
+        } else if constexpr (std::is_same_v<F, int32_t>) {
           return FormatNumber(field);
+        } else if constexpr (std::is_same_v<F, float>) {
+          return FormatNumber(Finite(field));
         } else if constexpr (std::is_same_v<F, std::vector<Text>>) {
           bool any = false;
           for (const Text& t : field) any = any || t.has_value();
@@ -156,7 +172,10 @@ std::string WriteCell(const Column<Record>& column, const Record& record) {
           std::string out;
           for (size_t i = 0; i < field.size(); ++i) {
             if (i) out += kSeparator;
-            out += FormatNumber(field[i]);
+            if constexpr (std::is_same_v<typename F::value_type, float>)
+              out += FormatNumber(Finite(field[i]));
+            else
+              out += FormatNumber(field[i]);
           }
           return out;
         }
@@ -186,7 +205,7 @@ class Locator {
     } else {
       line += std::string(name) + " (not in the file)";
     }
-    throw Error(line + ": " + what);
+    throw Error(Csv::OneLine(line + ": " + what));
   }
 
  private:
@@ -322,7 +341,13 @@ std::string Write(const T& table) {
     }
     for (size_t c = 0; c < columns.size(); ++c) {
       if (c) out += ',';
-      out += WriteCell(columns[c], *record);
+      try {
+        out += WriteCell(columns[c], *record);
+      } catch (const NotFinite& e) {
+        throw Error("entry " + std::to_string(entry) + " (ID " + std::to_string(key) +
+                    "): " + std::string(columns[c].name) + " holds " + FormatNumber(e.value) +
+                    ", which a CSV table cannot hold (numbers are finite)");
+      }
     }
     out += '\n';
   }
