@@ -8,6 +8,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/EngineSystems.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
@@ -23,14 +24,14 @@ void BM_EngineDemoFrame1080x1920(benchmark::State& state) {
   RuntimeConfig cfg;
   cfg.assetsDir = DefaultAssetsDir();
   auto rt = std::make_unique<Runtime>(cfg);
+  AddEngineSystems(*rt);
   std::string error;
   window = Window::Open({.headless = true, .wantGL = true, .width = 1080, .height = 1920}, &error);
-  if (!window || !window->hasGL() || !Renderer::Get().UseOpenGL(&error)) {
+  if (!window || !window->hasGL() || !Runtime::Get<Renderer>().UseOpenGL(&error)) {
     state.SkipWithError(("no OpenGL: " + error).c_str());
     return;
   }
-  rt->AddSystem<InputSystem>();
-  UiSystem::Get().InitGraphics(window->sdlWindow(), window->glContext(), &error);
+  Runtime::Get<UiSystem>().InitGraphics(window->sdlWindow(), window->glContext(), &error);
   if (!SceneManager::LoadScene("EngineDemo")) {
     state.SkipWithError("the demo scene does not load");
     return;
@@ -40,8 +41,8 @@ void BM_EngineDemoFrame1080x1920(benchmark::State& state) {
     rt->Frame();
     window->Swap();
   }
-  state.counters["draws"] = static_cast<double>(Renderer::Get().lastFrame().drawCalls);
-  UiSystem::Get().ShutdownGraphics();
+  state.counters["draws"] = static_cast<double>(Runtime::Get<Renderer>().lastFrame().drawCalls);
+  Runtime::Get<UiSystem>().ShutdownGraphics();
   rt.reset();
   window.reset();
 }

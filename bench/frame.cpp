@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/platform/EngineSystems.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ class Spinner : public engine::Component {
 void BM_HeadlessFrame1000Objects(benchmark::State& state) {
   engine::Debug::SetConsoleEcho(false);
   engine::Runtime rt(engine::RuntimeConfig{});
+  engine::AddEngineSystems(rt);
   rt.CreateScene("Bench");
   const int objects = static_cast<int>(state.range(0));
   for (int i = 0; i < objects; ++i) engine::GameObject::Create("Object " + std::to_string(i)).AddComponent<Spinner>();

@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/navigation/NavMeshObstacle.h"
+#include "engine/platform/EngineSystems.h"
 #include "engine/platform/InputScript.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
@@ -38,9 +39,8 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
   RuntimeConfig cfg;
   cfg.dataDir = dir.string();
   auto rt = std::make_unique<Runtime>(cfg);
-  auto& script = rt->AddSystem<InputScript>();
-  rt->AddSystem<InputSystem>();
-  SceneManager::Instance();
+  AddEngineSystems(*rt);
+  auto& script = Runtime::Get<InputScript>();
   auto hooks = game::MakeAppHooks();
   hooks.onStart(*rt, script);
   SceneManager::LoadScene("Boot");

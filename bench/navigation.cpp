@@ -14,11 +14,10 @@
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/navigation/TiledNavMesh.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/EngineSystems.h"
 #include "tests/navigation/GapLevel.h"
 
 using namespace engine;
@@ -103,6 +102,7 @@ void BM_FrameWith50Agents(benchmark::State& state) {
   Debug::SetConsoleEcho(false);
   std::optional<Runtime> rt;
   rt.emplace(RuntimeConfig{});
+  AddEngineSystems(*rt);
   for (const navtest::LevelBox& box : navtest::GapLevelBoxes(kSide)) {
     GameObject& go = GameObject::Create("Level");
     go.transform().set_position(box.center);

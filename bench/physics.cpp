@@ -11,6 +11,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/EngineSystems.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ GameObject& Floor() {
 // 20 dynamic boxes dropped onto the floor, dropped again every 100 steps so that they never sleep.
 void BM_FixedStep_FallingBodies(benchmark::State& state) {
   Runtime rt{RuntimeConfig{}};
+  engine::AddEngineSystems(rt);
   Floor();
   std::vector<Transform*> boxes;
   for (int i = 0; i < 20; ++i) {
@@ -40,7 +42,7 @@ void BM_FixedStep_FallingBodies(benchmark::State& state) {
           {static_cast<float>(i % 5) * 2.0f - 4, 1.0f + static_cast<float>(i / 5) * 1.5f, static_cast<float>(i % 3)},
           Quaternion::Euler(0, static_cast<float>(i) * 17.0f, 0));
   };
-  PhysicsWorld& world = PhysicsWorld::Get();
+  PhysicsWorld& world = Runtime::Get<PhysicsWorld>();
   int n = 0;
   for (auto _ : state) {
     if (n++ % 100 == 0) drop();
@@ -53,6 +55,7 @@ BENCHMARK(BM_FixedStep_FallingBodies)->Unit(benchmark::kMicrosecond);
 // their transforms, as navigation agents move them) and 2 protagonists (trigger capsules).
 void BM_FixedStep_LevelLike(benchmark::State& state) {
   Runtime rt{RuntimeConfig{}};
+  engine::AddEngineSystems(rt);
   Floor();
   for (int i = 0; i < 10; ++i) {
     GameObject& go = GameObject::Create("Block");
@@ -76,7 +79,7 @@ void BM_FixedStep_LevelLike(benchmark::State& state) {
     auto& capsule = go.AddComponent<CapsuleCollider>();
     capsule.set_isTrigger(true);
   }
-  PhysicsWorld& world = PhysicsWorld::Get();
+  PhysicsWorld& world = Runtime::Get<PhysicsWorld>();
   int n = 0;
   for (auto _ : state) {
     // Enemies walk back and forth across the protagonists: triggers enter and leave.

@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/EngineSystems.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
@@ -69,8 +70,9 @@ void RunFrames(benchmark::State& state, bool gl) {
   }
   {
     Runtime rt(RuntimeConfig{});
+    engine::AddEngineSystems(rt);
     Screen::SetSize(kWidth, kHeight);
-    if (gl && !Renderer::Get().UseOpenGL()) {
+    if (gl && !Runtime::Get<Renderer>().UseOpenGL()) {
       state.SkipWithError("OpenGL backend unavailable");
       return;
     }
@@ -79,10 +81,10 @@ void RunFrames(benchmark::State& state, bool gl) {
     for (auto _ : state) {
       rt.Frame();
       // Waits for the GPU so that the time is the frame's, not the queue's.
-      benchmark::DoNotOptimize(Renderer::Get().ReadPixels(0, 0, 1, 1));
+      benchmark::DoNotOptimize(Runtime::Get<Renderer>().ReadPixels(0, 0, 1, 1));
     }
-    state.counters["drawCalls"] = Renderer::Get().lastFrame().drawCalls;
-    state.counters["triangles"] = static_cast<double>(Renderer::Get().lastFrame().triangles);
+    state.counters["drawCalls"] = Runtime::Get<Renderer>().lastFrame().drawCalls;
+    state.counters["triangles"] = static_cast<double>(Runtime::Get<Renderer>().lastFrame().triangles);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/EngineSystems.h"
 #include "engine/platform/InputScript.h"
 #include "engine/scene/SceneManager.h"
 #include "game/level/SceneLoadCheck.h"
@@ -49,9 +50,8 @@ std::unique_ptr<engine::Runtime> MakeRuntime(const fs::path& dataDir) {
   cfg.dataDir = dataDir.string();
   cfg.assetsDir = BR_SOURCE_ASSETS_DIR;
   auto rt = std::make_unique<engine::Runtime>(cfg);
-  auto& script = rt->AddSystem<engine::InputScript>();
-  rt->AddSystem<engine::InputSystem>();
-  engine::SceneManager::Instance();
+  engine::AddEngineSystems(*rt);
+  auto& script = engine::Runtime::Get<engine::InputScript>();
   auto hooks = game::MakeAppHooks();
   if (hooks.onStart) hooks.onStart(*rt, script);
   return rt;

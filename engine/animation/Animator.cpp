@@ -7,6 +7,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -39,12 +40,10 @@ void Animator::Describe(FieldVisitor& v) {
   v("speed", speed);
 }
 
-void Animator::OnEnable() {
-  if (AnimatorSystem* s = AnimatorSystem::Get()) s->Add(*this);
-}
+void Animator::OnEnable() { Runtime::Get<AnimatorSystem>().Add(*this); }
 
 void Animator::OnDisable() {
-  if (AnimatorSystem* s = AnimatorSystem::Get()) s->Remove(*this);
+  if (AnimatorSystem* s = Runtime::TryGet<AnimatorSystem>()) s->Remove(*this);
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
@@ -60,7 +59,7 @@ bool Animator::Ready() {
   if (controller.empty()) return false;
   boundName_ = controller;
   std::shared_ptr<const AnimatorController> c;
-  if (AnimatorSystem* s = AnimatorSystem::Get()) c = s->Controller(controller);
+  c = Runtime::Get<AnimatorSystem>().Controller(controller);
   loadFailed_ = c == nullptr;
   if (loadFailed_) {
     controller_.reset();

@@ -10,13 +10,6 @@
 
 namespace engine {
 
-AnimatorSystem* AnimatorSystem::Get() {
-  Runtime* rt = Runtime::TryCurrent();
-  if (!rt) return nullptr;
-  if (auto* s = rt->GetSystem<AnimatorSystem>()) return s;
-  return &rt->AddSystem<AnimatorSystem>();
-}
-
 std::shared_ptr<const AnimatorController> AnimatorSystem::Controller(const std::string& name) {
   if (auto it = controllers_.find(name); it != controllers_.end()) return it->second;
   std::shared_ptr<const AnimatorController> c;

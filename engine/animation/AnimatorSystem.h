@@ -1,6 +1,6 @@
 // Steps every enabled Animator once per frame, in the Update phase (after the components' Update,
 // so that parameters set this frame count), and keeps the controllers loaded from
-// assets/animation/ so that many characters share one. Created on first use.
+// assets/animation/ so that many characters share one. A system of the runtime (see AddEngineSystems).
 #pragma once
 #include <map>
 #include <memory>
@@ -17,9 +17,6 @@ class Animator;
 
 class AnimatorSystem final : public System {
  public:
-  // The running runtime's system, added when missing; nullptr when no runtime runs.
-  static AnimatorSystem* Get();
-
   // assets/animation/<name>.yaml, loaded once; null (and one logged error per name) when the name is
   // not a plain name or the file is refused.
   std::shared_ptr<const AnimatorController> Controller(const std::string& name);

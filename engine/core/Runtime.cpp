@@ -1,10 +1,14 @@
 #include "engine/core/Runtime.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -51,9 +55,23 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), random_(con
 
 Runtime::~Runtime() {
   Shutdown();
-  while (!systems_.empty()) systems_.pop_back();
+  // Last added, first gone; a system going away is no longer found by those still there.
+  while (!systems_.empty()) {
+    std::unique_ptr<System> last = std::move(systems_.back());
+    systems_.pop_back();
+    std::erase_if(systemIndex_, [&](const auto& entry) { return entry.second == last.get(); });
+    last.reset();
+  }
   systemIndex_.clear();
   g_current = nullptr;
+}
+
+void Runtime::MissingSystem(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  std::string what = status == 0 && name ? name.get() : type.name();
+  if (!g_current) throw std::logic_error("no Runtime is running to have a system " + what);
+  throw std::logic_error("no system " + what + " in this runtime (engine systems are added by AddEngineSystems)");
 }
 
 Runtime& Runtime::Current() {
@@ -110,7 +128,7 @@ void Runtime::Frame(double realDeltaSeconds) {
 }
 
 void Runtime::ForEachSystem(void (System::*phase)()) {
-  // By index: a system may add another (created on first use) while a phase runs.
+  // By index: a test's system may add another while a phase runs.
   for (size_t i = 0; i < systems_.size(); ++i) (systems_[i].get()->*phase)();
 }
 

@@ -14,6 +14,13 @@
 //  10. deferred destruction
 //  11. systems' EndFrame (scene operations advance)
 // Exceptions thrown by callbacks are logged and the frame goes on.
+//
+// Inside each phase, systems run in the order they were added. The engine's systems are added all
+// at once, in that order, by AddEngineSystems (engine/platform/EngineSystems.h): the platform is the
+// lowest module that knows every system, so the list lives there rather than here. The game and
+// every test that runs engine systems start a runtime with it; a system is found with
+// Runtime::Get<S>() or Runtime::TryGet<S>() (there is one runtime at a time), and is never created
+// on first use.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -21,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -107,7 +115,8 @@ class Runtime {
   // Every root object of the loaded scenes (not those still loading), then of the persistent scene.
   std::vector<GameObject*> AllRoots() const;
 
-  // Systems.
+  // Systems. The engine's own are added once, in phase order, by AddEngineSystems (see the top of
+  // this file); AddSystem is for that function and for tests of the frame loop itself.
   template <class S, class... Args>
   S& AddSystem(Args&&... args) {
     auto s = std::make_unique<S>(std::forward<Args>(args)...);
@@ -116,10 +125,20 @@ class Runtime {
     systems_.push_back(std::move(s));
     return ref;
   }
+  // The running runtime's system of type S; throws std::logic_error naming S when no runtime runs
+  // or it has no such system.
   template <class S>
-  S* GetSystem() const {
-    auto it = systemIndex_.find(std::type_index(typeid(S)));
-    return it == systemIndex_.end() ? nullptr : static_cast<S*>(it->second);
+  static S& Get() {
+    if (S* s = TryGet<S>()) return *s;
+    MissingSystem(typeid(S));
+  }
+  // The running runtime's system of type S, or null when no runtime runs or it has none.
+  template <class S>
+  static S* TryGet() {
+    Runtime* rt = TryCurrent();
+    if (!rt) return nullptr;
+    auto it = rt->systemIndex_.find(std::type_index(typeid(S)));
+    return it == rt->systemIndex_.end() ? nullptr : static_cast<S*>(it->second);
   }
 
   // Calls fn for every enabled component on an active object (OnGUI, broadcasts).
@@ -151,6 +170,7 @@ class Runtime {
     double at;  // scaled time
   };
 
+  [[noreturn]] static void MissingSystem(const std::type_info& type);
   void Invoke(Component& c, void (Component::*fn)(), const char* what);
   void ForEachSystem(void (System::*phase)());
   void RefreshRealTime();

@@ -90,10 +90,7 @@ void InputSystem::BeginFrame() {
 }
 
 namespace {
-InputSystem* Sys() {
-  Runtime* rt = Runtime::TryCurrent();
-  return rt ? rt->GetSystem<InputSystem>() : nullptr;
-}
+InputSystem* Sys() { return Runtime::TryGet<InputSystem>(); }
 const std::vector<Touch> kNoTouches;
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshWorld.h"
 
@@ -29,15 +30,15 @@ void NavMeshAgent::Describe(FieldVisitor& v) {
   v("updateRotation", updateRotation_);
 }
 
-void NavMeshAgent::OnEnable() { NavMeshWorld::Get().AddAgent(*this); }
+void NavMeshAgent::OnEnable() { Runtime::Get<NavMeshWorld>().AddAgent(*this); }
 
 void NavMeshAgent::OnDisable() {
-  if (NavMeshWorld* w = NavMeshWorld::Find()) w->RemoveAgent(*this);
+  if (NavMeshWorld* w = Runtime::TryGet<NavMeshWorld>()) w->RemoveAgent(*this);
 }
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
   if (!isActiveAndEnabled()) return false;
-  NavMeshWorld& w = NavMeshWorld::Get();
+  NavMeshWorld& w = Runtime::Get<NavMeshWorld>();
   destination_ = target;
   hasDestination_ = true;
   w.EnsureBaked();
@@ -47,33 +48,33 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
 }
 
 bool NavMeshAgent::hasPath() const {
-  NavMeshWorld* w = NavMeshWorld::Find();
+  NavMeshWorld* w = Runtime::TryGet<NavMeshWorld>();
   const int i = CrowdIndex(w, crowdIndex_, crowdGeneration_, w ? w->generation() : 0);
   return i >= 0 && w->crowd()->hasDestination(i) && w->crowd()->isOnMesh(i);
 }
 
 bool NavMeshAgent::pathPending() const {
-  NavMeshWorld* w = NavMeshWorld::Find();
+  NavMeshWorld* w = Runtime::TryGet<NavMeshWorld>();
   const int i = CrowdIndex(w, crowdIndex_, crowdGeneration_, w ? w->generation() : 0);
   return i >= 0 && w->crowd()->pathPending(i);
 }
 
 float NavMeshAgent::remainingDistance() const {
-  NavMeshWorld* w = NavMeshWorld::Find();
+  NavMeshWorld* w = Runtime::TryGet<NavMeshWorld>();
   const int i = CrowdIndex(w, crowdIndex_, crowdGeneration_, w ? w->generation() : 0);
   return i >= 0 ? w->crowd()->remainingDistance(i) : 0.0f;
 }
 
 void NavMeshAgent::ResetPath() {
   hasDestination_ = false;
-  NavMeshWorld* w = NavMeshWorld::Find();
+  NavMeshWorld* w = Runtime::TryGet<NavMeshWorld>();
   const int i = CrowdIndex(w, crowdIndex_, crowdGeneration_, w ? w->generation() : 0);
   if (i >= 0) w->crowd()->ResetPath(i);
 }
 
 bool NavMeshAgent::Warp(Vector3 position) {
   if (!isActiveAndEnabled()) return false;
-  NavMeshWorld& w = NavMeshWorld::Get();
+  NavMeshWorld& w = Runtime::Get<NavMeshWorld>();
   w.EnsureBaked();
   w.PlaceAgent(*this);
   int i = CrowdIndex(&w, crowdIndex_, crowdGeneration_, w.generation());
@@ -92,19 +93,19 @@ bool NavMeshAgent::Warp(Vector3 position) {
 }
 
 bool NavMeshAgent::isOnNavMesh() const {
-  NavMeshWorld* w = NavMeshWorld::Find();
+  NavMeshWorld* w = Runtime::TryGet<NavMeshWorld>();
   const int i = CrowdIndex(w, crowdIndex_, crowdGeneration_, w ? w->generation() : 0);
   return i >= 0 && w->crowd()->isOnMesh(i);
 }
 
 Vector3 NavMeshAgent::velocity() const {
-  NavMeshWorld* w = NavMeshWorld::Find();
+  NavMeshWorld* w = Runtime::TryGet<NavMeshWorld>();
   const int i = CrowdIndex(w, crowdIndex_, crowdGeneration_, w ? w->generation() : 0);
   return i >= 0 ? w->crowd()->velocity(i) : Vector3::zero();
 }
 
 bool NavMeshAgent::CalculatePath(Vector3 target, NavMeshPath& path) {
-  NavMeshWorld& w = NavMeshWorld::Get();
+  NavMeshWorld& w = Runtime::Get<NavMeshWorld>();
   w.EnsureBaked();
   TiledNavMesh* mesh = w.mesh();
   if (!mesh) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshWorld.h"
 
@@ -44,10 +45,10 @@ CarveBox NavMeshObstacle::WorldBox() const {
   return box;
 }
 
-void NavMeshObstacle::OnEnable() { NavMeshWorld::Get().AddObstacle(*this); }
+void NavMeshObstacle::OnEnable() { Runtime::Get<NavMeshWorld>().AddObstacle(*this); }
 
 void NavMeshObstacle::OnDisable() {
-  if (NavMeshWorld* w = NavMeshWorld::Find()) w->RemoveObstacle(*this);
+  if (NavMeshWorld* w = Runtime::TryGet<NavMeshWorld>()) w->RemoveObstacle(*this);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/navigation/ColliderGeometry.h"
 #include "engine/navigation/NavMeshWorld.h"
 #include "engine/physics/Collider.h"
@@ -44,21 +45,21 @@ bool NavMeshSurface::BuildNavMesh() {
   const auto start = std::chrono::steady_clock::now();
   const NavMeshGeometry geometry = CollectGeometry();
   lastError_.clear();
-  hasData_ = NavMeshWorld::Get().Bake(geometry, settings, &lastError_, this);
+  hasData_ = Runtime::Get<NavMeshWorld>().Bake(geometry, settings, &lastError_, this);
   lastBakeMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (!hasData_) Debug::LogError("NavMeshSurface '" + gameObject().name() + "': bake failed: " + lastError_);
   return hasData_;
 }
 
 void NavMeshSurface::RemoveData() {
-  if (NavMeshWorld* w = NavMeshWorld::Find()) w->DropMeshOf(*this);
+  if (NavMeshWorld* w = Runtime::TryGet<NavMeshWorld>()) w->DropMeshOf(*this);
   hasData_ = false;
   bakeTried_ = true;  // stays without a mesh until BuildNavMesh
 }
 
 void NavMeshSurface::OnEnable() {
   bakeTried_ = false;
-  NavMeshWorld::Get().AddSurface(*this);
+  Runtime::Get<NavMeshWorld>().AddSurface(*this);
 }
 
 void NavMeshSurface::Start() {
@@ -66,7 +67,7 @@ void NavMeshSurface::Start() {
 }
 
 void NavMeshSurface::OnDisable() {
-  if (NavMeshWorld* w = NavMeshWorld::Find()) w->RemoveSurface(*this);
+  if (NavMeshWorld* w = Runtime::TryGet<NavMeshWorld>()) w->RemoveSurface(*this);
   hasData_ = false;
 }
 

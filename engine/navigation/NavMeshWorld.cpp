@@ -61,17 +61,6 @@ NavMeshWorld::NavMeshWorld() {
 
 NavMeshWorld::~NavMeshWorld() = default;
 
-NavMeshWorld& NavMeshWorld::Get() {
-  Runtime& rt = Runtime::Current();
-  if (auto* w = rt.GetSystem<NavMeshWorld>()) return *w;
-  return rt.AddSystem<NavMeshWorld>();
-}
-
-NavMeshWorld* NavMeshWorld::Find() {
-  Runtime* rt = Runtime::TryCurrent();
-  return rt ? rt->GetSystem<NavMeshWorld>() : nullptr;
-}
-
 void NavMeshWorld::ClearMesh() {
   crowd_.reset();
   mesh_.reset();

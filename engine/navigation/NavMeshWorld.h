@@ -1,6 +1,6 @@
-// NavMeshWorld: the level's navigation, a system of the runtime made on first use by any
-// navigation component. Owns the one navigation mesh (a tiled Detour mesh in a tile cache), the
-// crowd that moves the agents, and the bookkeeping of surfaces, agents and obstacles.
+// NavMeshWorld: the level's navigation, a system of the runtime (see AddEngineSystems). Owns the one navigation mesh (a
+// tiled Detour mesh in a tile cache), the crowd that moves the agents, and the bookkeeping of surfaces, agents and
+// obstacles.
 //
 // Per frame:
 //   Update      (after the components' Update) agents moved by game code are warped, changed
@@ -37,11 +37,6 @@ class NavMeshWorld final : public System {
 
   NavMeshWorld();
   ~NavMeshWorld() override;
-
-  // The running runtime's world, made when missing.
-  static NavMeshWorld& Get();
-  // The running runtime's world or nullptr; never creates one.
-  static NavMeshWorld* Find();
 
   // Bakes the geometry into the level's mesh, replacing any earlier one; agents are placed on the
   // new mesh and carving obstacles cut again. On failure the earlier mesh is gone too and `error`

@@ -1,6 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/core/Fields.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -8,16 +9,16 @@ namespace engine {
 
 Collider::~Collider() {
   if (registered_)
-    if (PhysicsWorld* w = PhysicsWorld::Find()) w->Unregister(*this, false);
+    if (PhysicsWorld* w = Runtime::TryGet<PhysicsWorld>()) w->Unregister(*this, false);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  PhysicsWorld* w = PhysicsWorld::Find();
+  PhysicsWorld* w = Runtime::TryGet<PhysicsWorld>();
   return w ? w->AttachedRigidbody(*this) : nullptr;
 }
 
 Bounds Collider::bounds() const {
-  PhysicsWorld* w = PhysicsWorld::Find();
+  PhysicsWorld* w = Runtime::TryGet<PhysicsWorld>();
   return w ? w->WorldBounds(*this) : Bounds(transform().position(), Vector3::zero());
 }
 
@@ -27,10 +28,10 @@ void Collider::Describe(FieldVisitor& v) {
   v("center", center_);
 }
 
-void Collider::OnEnable() { PhysicsWorld::Get().Register(*this); }
+void Collider::OnEnable() { Runtime::Get<PhysicsWorld>().Register(*this); }
 
 void Collider::OnDisable() {
-  if (PhysicsWorld* w = PhysicsWorld::Find()) w->Unregister(*this);
+  if (PhysicsWorld* w = Runtime::TryGet<PhysicsWorld>()) w->Unregister(*this);
 }
 
 }  // namespace engine

@@ -467,19 +467,6 @@ PhysicsWorld::~PhysicsWorld() {
   for (auto& [id, r] : s_->colliders) r->collider->registered_ = false;
 }
 
-PhysicsWorld& PhysicsWorld::Get() {
-  Runtime& rt = Runtime::Current();
-  if (auto* w = rt.GetSystem<PhysicsWorld>()) return *w;
-  auto& w = rt.AddSystem<PhysicsWorld>();
-  if (!rt.GetSystem<PointerEvents>()) rt.AddSystem<PointerEvents>();
-  return w;
-}
-
-PhysicsWorld* PhysicsWorld::Find() {
-  Runtime* rt = Runtime::TryCurrent();
-  return rt ? rt->GetSystem<PhysicsWorld>() : nullptr;
-}
-
 void PhysicsWorld::FixedStep() {
   float step = StepNow();
   if (!(step > 0)) return;

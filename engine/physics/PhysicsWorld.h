@@ -1,6 +1,5 @@
-// PhysicsWorld: the Bullet world behind the physics components, a system of the runtime. It is
-// created on first use by any physics component or query (together with PointerEvents), so tests
-// and scenes need no setup.
+// PhysicsWorld: the Bullet world behind the physics components, a system of the runtime (see
+// AddEngineSystems; PointerEvents comes with it).
 //
 // One fixed step (Time::fixedDeltaTime), in order:
 //   1. sync in: hierarchy and collider changes, transforms game code moved (compared with the pose
@@ -41,11 +40,6 @@ class PhysicsWorld final : public System {
   ~PhysicsWorld() override;
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
-
-  // The running world, made (with PointerEvents) when missing.
-  static PhysicsWorld& Get();
-  // The running world or nullptr; never creates one.
-  static PhysicsWorld* Find();
 
   void FixedStep() override;
   void OnComponentDestroyed(Component& c) override;

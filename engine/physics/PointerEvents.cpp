@@ -20,14 +20,14 @@ void PointerEvents::PreUpdate() {
   if (Input::GetMouseButtonDown(0)) {
     pressed_.reset();
     // A press that begins on a widget belongs to the widget, not to the scene behind it.
-    Runtime& rt = Runtime::Current();
-    if (auto* input = rt.GetSystem<InputSystem>(); input && input->IsOverOverlay(Input::mousePosition(), -1)) return;
+    if (auto* input = Runtime::TryGet<InputSystem>(); input && input->IsOverOverlay(Input::mousePosition(), -1)) return;
     Camera* camera = Camera::main();
     if (!camera) return;
     Ray ray = camera->ScreenPointToRay(Input::mousePosition());
     RaycastHit hit;
     // The camera sees only its culling mask; presses land only on what it sees.
-    if (!PhysicsWorld::Get().Raycast(ray, camera->farClipPlane, layerMask & camera->cullingMask, hitTriggers, hit))
+    if (!Runtime::Get<PhysicsWorld>().Raycast(ray, camera->farClipPlane, layerMask & camera->cullingMask, hitTriggers,
+                                              hit))
       return;
     GameObject& go = hit.collider->gameObject();
     pressed_ = Ref<GameObject>(go);

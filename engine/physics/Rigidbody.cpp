@@ -4,6 +4,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -32,18 +33,18 @@ Vector3 MaskAngular(Vector3 w, int c) {
 
 Rigidbody::~Rigidbody() {
   if (registered_)
-    if (PhysicsWorld* w = PhysicsWorld::Find()) w->Unregister(*this);
+    if (PhysicsWorld* w = Runtime::TryGet<PhysicsWorld>()) w->Unregister(*this);
 }
 
 btRigidBody* Rigidbody::Body() const {
   if (!registered_) return nullptr;
-  PhysicsWorld* w = PhysicsWorld::Find();
+  PhysicsWorld* w = Runtime::TryGet<PhysicsWorld>();
   return w ? w->BulletBody(*this) : nullptr;
 }
 
 void Rigidbody::Apply() {
   if (!registered_) return;
-  if (PhysicsWorld* w = PhysicsWorld::Find()) w->ApplySettings(*this);
+  if (PhysicsWorld* w = Runtime::TryGet<PhysicsWorld>()) w->ApplySettings(*this);
 }
 
 void Rigidbody::set_mass(float mass) {
@@ -115,7 +116,7 @@ Quaternion Rigidbody::rotation() const {
 }
 
 void Rigidbody::MovePosition(Vector3 position) {
-  PhysicsWorld* w = registered_ ? PhysicsWorld::Find() : nullptr;
+  PhysicsWorld* w = registered_ ? Runtime::TryGet<PhysicsWorld>() : nullptr;
   if (w)
     w->MoveBody(*this, position);
   else
@@ -170,10 +171,10 @@ void Rigidbody::Describe(FieldVisitor& v) {
   if (v.reading()) constraints_ &= RigidbodyConstraints::FreezeAll;
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Get().Register(*this); }
+void Rigidbody::OnEnable() { Runtime::Get<PhysicsWorld>().Register(*this); }
 
 void Rigidbody::OnDisable() {
-  if (PhysicsWorld* w = PhysicsWorld::Find()) w->Unregister(*this);
+  if (PhysicsWorld* w = Runtime::TryGet<PhysicsWorld>()) w->Unregister(*this);
 }
 
 }  // namespace engine

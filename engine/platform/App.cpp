@@ -13,6 +13,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/EngineSystems.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/Window.h"
@@ -117,10 +118,11 @@ class AppRun {
   AppRun(const AppOptions& options, const RuntimeConfig& cfg) : options_(options), rt_(std::make_unique<Runtime>(cfg)) {
     rt_->screenWidth = options_.width;
     rt_->screenHeight = options_.height;
-    // Systems in frame order: the script queues input before input is applied.
-    script_ = &rt_->AddSystem<InputScript>();
-    input_ = &rt_->AddSystem<InputSystem>();
-    SceneManager::Instance();
+    AddEngineSystems(*rt_);
+    script_ = &Runtime::Get<InputScript>();
+    input_ = &Runtime::Get<InputSystem>();
+    renderer_ = &Runtime::Get<Renderer>();
+    ui_ = &Runtime::Get<UiSystem>();
   }
 
   // The window keeps the screen at its drawable size, so it opens once the runtime is there.
@@ -136,15 +138,12 @@ class AppRun {
   bool Start(const AppHooks& hooks) {
     Runtime& rt = *rt_;
     std::string error;
-    renderer_ = &Renderer::Get();
     bool gl = window_ && window_->hasGL() && renderer_->UseOpenGL(&error);
     if (window_ && window_->hasGL() && !gl) Say("OpenGL renderer unavailable: " + error);
-    // The widget layer after the renderer, so that it draws over the 3D view.
-    ui_ = &UiSystem::Get();
     if (gl && !ui_->InitGraphics(window_->sdlWindow(), window_->glContext(), &error)) Say("GUI unavailable: " + error);
     if (window_)
       window_->AddEventHook([](const SDL_Event& e) {
-        if (auto* u = UiSystem::TryGet()) u->OnSdlEvent(e);
+        if (auto* u = Runtime::TryGet<UiSystem>()) u->OnSdlEvent(e);
       });
     if (hooks.onStart) hooks.onStart(rt, *script_);
 

@@ -27,11 +27,7 @@ std::string ExpectArgs(const ScriptCommand& c, size_t n) {
   return {};
 }
 
-InputSystem& Inputs() {
-  Runtime& rt = Runtime::Current();
-  if (auto* s = rt.GetSystem<InputSystem>()) return *s;
-  return rt.AddSystem<InputSystem>();
-}
+InputSystem& Inputs() { return Runtime::Get<InputSystem>(); }
 
 }  // namespace
 

@@ -13,11 +13,7 @@
 namespace engine {
 namespace {
 
-InputSystem& Inputs() {
-  Runtime& rt = Runtime::Current();
-  if (auto* s = rt.GetSystem<InputSystem>()) return *s;
-  return rt.AddSystem<InputSystem>();
-}
+InputSystem& Inputs() { return Runtime::Get<InputSystem>(); }
 
 bool Number(const std::string& s, float& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);

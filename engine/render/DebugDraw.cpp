@@ -1,11 +1,12 @@
 #include "engine/render/DebugDraw.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
 void DebugDraw::Line(Vector3 from, Vector3 to, Color color, float duration) {
-  Renderer::Get().QueueLine(from, to, color, duration);
+  Runtime::Get<Renderer>().QueueLine(from, to, color, duration);
 }
 
 void DebugDraw::Ray(Vector3 origin, Vector3 direction, Color color, float duration) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -11,13 +12,13 @@ Color g_fallbackAmbient{0.4f, 0.4f, 0.4f, 1.0f};
 
 // Kept by the renderer so that every run starts from the default.
 Color RenderSettings::ambientLight() {
-  if (Renderer* r = Renderer::TryGet()) return r->ambientLight;
+  if (Renderer* r = Runtime::TryGet<Renderer>()) return r->ambientLight;
   return g_fallbackAmbient;
 }
 
 void RenderSettings::set_ambientLight(Color c) {
   if (Runtime::TryCurrent())
-    Renderer::Get().ambientLight = c;
+    Runtime::Get<Renderer>().ambientLight = c;
   else
     g_fallbackAmbient = c;
 }

@@ -88,17 +88,6 @@ Renderer::Renderer(RenderBackendKind kind) : backend_(std::make_unique<NullBacke
 
 Renderer::~Renderer() = default;
 
-Renderer& Renderer::Get() {
-  Runtime& rt = Runtime::Current();
-  if (Renderer* r = rt.GetSystem<Renderer>()) return *r;
-  return rt.AddSystem<Renderer>();
-}
-
-Renderer* Renderer::TryGet() {
-  Runtime* rt = Runtime::TryCurrent();
-  return rt ? rt->GetSystem<Renderer>() : nullptr;
-}
-
 bool Renderer::UseOpenGL(std::string* error) {
   if (kind_ == RenderBackendKind::OpenGL) return true;
   if (!gl::ContextAlive()) {

@@ -7,9 +7,9 @@
 //   - null: every camera computation, nothing drawn (headless runs, tests).
 // Immediate draws (Graphics::DrawMesh) and one-frame debug lines are dropped after each frame.
 //
-// The platform makes it first thing, after the window: `Renderer::Get().UseOpenGL(&error)` with a
-// GL context current; without a context the null backend stays. Anything may use Renderer::Get():
-// it is added lazily with the null backend.
+// It starts with the null backend; once the window is there the platform switches it over with
+// `runtime.Get<Renderer>().UseOpenGL(&error)` while a GL context is current, and without a context the
+// null backend stays.
 #pragma once
 #include <functional>
 #include <memory>
@@ -49,10 +49,6 @@ class Renderer final : public System {
  public:
   explicit Renderer(RenderBackendKind kind = RenderBackendKind::Null);
   ~Renderer() override;
-
-  // The runtime's renderer, added with the null backend when there is none yet.
-  static Renderer& Get();
-  static Renderer* TryGet();
 
   // Switches to OpenGL; needs a current GL 3.3 core (or newer) context. On failure the renderer
   // keeps the null backend and `error` says why.

@@ -7,6 +7,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ const std::vector<std::shared_ptr<Shader>>& Library() {
 
 // Without a running game (tools) the values still have somewhere to live.
 ShaderGlobals& Globals() {
-  if (Runtime::TryCurrent()) return Renderer::Get().globals();
+  if (Runtime::TryCurrent()) return Runtime::Get<Renderer>().globals();
   static ShaderGlobals fallback;
   return fallback;
 }

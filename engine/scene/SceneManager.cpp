@@ -10,12 +10,6 @@
 
 namespace engine {
 
-SceneManager& SceneManager::Instance() {
-  Runtime& rt = Runtime::Current();
-  if (auto* s = rt.GetSystem<SceneManager>()) return *s;
-  return rt.AddSystem<SceneManager>();
-}
-
 void SceneManager::Fail(AsyncOperation& op, const std::string& message) {
   op.error_ = message;
   op.done_ = true;
@@ -32,7 +26,7 @@ Scene* SceneManager::SceneOf(const AsyncOperation& op) const {
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
-  SceneManager& sm = Instance();
+  SceneManager& sm = Runtime::Get<SceneManager>();
   auto op = std::make_shared<AsyncOperation>();
   op->sceneName_ = name;
   op->mode_ = mode;
@@ -56,7 +50,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 
 bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
   auto op = LoadSceneAsync(name, mode);
-  SceneManager& sm = Instance();
+  SceneManager& sm = Runtime::Get<SceneManager>();
   while (!op->isDone()) sm.Advance(*op);
   std::erase(sm.ops_, op);
   return op->error().empty();
@@ -69,7 +63,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
   op->kind_ = AsyncOperation::Kind::Unload;
   op->sceneName_ = name;
   op->sceneHandle_ = scene->handle();
-  Instance().ops_.push_back(op);
+  Runtime::Get<SceneManager>().ops_.push_back(op);
   return op;
 }
 
@@ -158,7 +152,7 @@ Scene* SceneManager::GetSceneAt(int index) {
 Scene* SceneManager::GetSceneByName(const std::string& name) { return Runtime::Current().FindScene(name); }
 
 void SceneManager::AddSceneLoadedListener(std::function<void(Scene&)> listener) {
-  Instance().loadedListeners_.push_back(std::move(listener));
+  Runtime::Get<SceneManager>().loadedListeners_.push_back(std::move(listener));
 }
 
 }  // namespace engine

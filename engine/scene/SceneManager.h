@@ -66,8 +66,6 @@ class SceneManager final : public System {
 
   void EndFrame() override;
 
-  static SceneManager& Instance();
-
  private:
   bool Advance(AsyncOperation& op);  // true when finished this call
   void Fail(AsyncOperation& op, const std::string& message);

@@ -1,5 +1,6 @@
 #include "engine/tween/Sequence.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/tween/TweenSystem.h"
 
 namespace engine {
@@ -8,7 +9,7 @@ Sequence::Sequence(std::shared_ptr<detail::SequenceCore> core) : Tween(std::move
 
 Sequence Sequence::Create() {
   auto core = std::make_shared<detail::SequenceCore>();
-  if (TweenSystem* system = TweenSystem::Get()) system->Add(core);
+  if (Runtime::TryCurrent()) Runtime::Get<TweenSystem>().Add(core);
   return Sequence(core);
 }
 

@@ -5,13 +5,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenSystem.h"
 
 namespace engine {
 
 void Tween::Register(const std::shared_ptr<detail::TweenCore>& core) {
-  if (TweenSystem* system = TweenSystem::Get()) system->Add(core);
+  // A tween made while no runtime runs never plays.
+  if (Runtime::TryCurrent()) Runtime::Get<TweenSystem>().Add(core);
 }
 
 // Transform tweens keep weak handles: a transform destroyed mid-tween stops the tween, and no

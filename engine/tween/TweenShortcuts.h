@@ -2,6 +2,7 @@
 // object they animate: DOMove(transform, to, seconds) is Tween::Move(transform, to, seconds).
 #pragma once
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenSystem.h"
@@ -19,7 +20,7 @@ inline Tween DOScale(Transform& t, Vector3 to, float duration) { return Tween::S
 inline Tween DOScale(Transform& t, float to, float duration) { return Tween::Scale(t, to, duration); }
 // Kills the standalone tweens writing to `target` (a transform, or what SetTarget named).
 inline int DOKill(const Object& target, bool complete = false) {
-  TweenSystem* s = TweenSystem::Get();
+  TweenSystem* s = Runtime::TryGet<TweenSystem>();
   return s ? s->KillTweensOf(target, complete) : 0;
 }
 

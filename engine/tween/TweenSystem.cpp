@@ -8,13 +8,6 @@
 
 namespace engine {
 
-TweenSystem* TweenSystem::Get() {
-  Runtime* rt = Runtime::TryCurrent();
-  if (!rt) return nullptr;
-  if (auto* s = rt->GetSystem<TweenSystem>()) return s;
-  return &rt->AddSystem<TweenSystem>();
-}
-
 void TweenSystem::Add(std::shared_ptr<detail::TweenCore> tween) {
   if (tween) tweens_.push_back(std::move(tween));
 }

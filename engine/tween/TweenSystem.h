@@ -1,5 +1,6 @@
 // Plays every standalone tween and sequence once per frame, in the Update phase (after the
-// components' Update), on scaled time unless a tween asked for unscaled time. Created on first use.
+// components' Update), on scaled time unless a tween asked for unscaled time. A system of the runtime (see
+// AddEngineSystems).
 // Tweens whose linked object or target has been destroyed are killed before they would write.
 #pragma once
 #include <cstddef>
@@ -15,9 +16,6 @@ class Object;
 
 class TweenSystem final : public System {
  public:
-  // The running runtime's system, added when missing; nullptr when no runtime runs.
-  static TweenSystem* Get();
-
   void Add(std::shared_ptr<detail::TweenCore> tween);
   // Kills every standalone tween and sequence writing to `target`; returns how many.
   int KillTweensOf(const Object& target, bool complete = false);

@@ -49,9 +49,6 @@ void Canvas::OnDisable() {
              list.end());
 }
 
-// Start runs outside the systems' phases, where creating the UI system is safe.
-void Canvas::Start() { UiSystem::Get(); }
-
 float Canvas::ScaleFactor() const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
   float refW = referenceResolution.x > 0 ? referenceResolution.x : 1.0f;

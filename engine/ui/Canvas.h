@@ -31,7 +31,6 @@ class Canvas final : public Component {
   void Describe(FieldVisitor& v) override;
   void OnEnable() override;
   void OnDisable() override;
-  void Start() override;
 
   // Screen pixels per canvas unit, for the current screen size.
   float ScaleFactor() const;

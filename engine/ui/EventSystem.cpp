@@ -34,8 +34,6 @@ void EventSystem::OnEnable() {
 
 void EventSystem::OnDisable() { Forget(this); }
 
-void EventSystem::Start() { UiSystem::Get(); }
-
 EventSystem* EventSystem::current() {
   auto& list = Registered();
   for (auto it = list.rbegin(); it != list.rend(); ++it)

@@ -16,7 +16,6 @@ class EventSystem final : public Component {
   const char* TypeName() const override { return "EventSystem"; }
   void OnEnable() override;
   void OnDisable() override;
-  void Start() override;
 
   // The most recently enabled event system that is still enabled, or nullptr.
   static EventSystem* current();

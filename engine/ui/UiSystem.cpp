@@ -45,27 +45,13 @@ void Guarded(Fn&& fn) {
 }  // namespace
 
 UiSystem::UiSystem() : gui_(std::make_unique<ImmediateGui>()) {
-  if (Runtime* rt = Runtime::TryCurrent()) {
-    InputSystem* input = rt->GetSystem<InputSystem>();
-    if (!input) input = &rt->AddSystem<InputSystem>();
+  // The input system is added before this one (AddEngineSystems).
+  if (InputSystem* input = Runtime::TryGet<InputSystem>())
     input->pointerOverOverlay = [this](Vector2 p, int) { return IsScreenPointOverUi(p); };
-  }
 }
 
 UiSystem::~UiSystem() {
-  if (Runtime* rt = Runtime::TryCurrent())
-    if (InputSystem* input = rt->GetSystem<InputSystem>()) input->pointerOverOverlay = nullptr;
-}
-
-UiSystem& UiSystem::Get() {
-  Runtime& rt = Runtime::Current();
-  if (UiSystem* s = rt.GetSystem<UiSystem>()) return *s;
-  return rt.AddSystem<UiSystem>();
-}
-
-UiSystem* UiSystem::TryGet() {
-  Runtime* rt = Runtime::TryCurrent();
-  return rt ? rt->GetSystem<UiSystem>() : nullptr;
+  if (InputSystem* input = Runtime::TryGet<InputSystem>()) input->pointerOverOverlay = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -74,14 +60,14 @@ UiSystem* UiSystem::TryGet() {
 bool UiSystem::InitGraphics(SDL_Window* window, void* glContext, std::string* error) {
   if (!gui_->InitGraphics(window, glContext, error)) return false;
   // Drawn after the cameras, inside the renderer's frame; without a renderer, in our own Render.
-  if (Renderer* r = Renderer::TryGet(); r && renderHook_ == 0)
+  if (Renderer* r = Runtime::TryGet<Renderer>(); r && renderHook_ == 0)
     renderHook_ = r->AddPostRenderHook([this] { RunGuiPass(); });
   return true;
 }
 
 void UiSystem::ShutdownGraphics() {
   if (renderHook_ != 0) {
-    if (Renderer* r = Renderer::TryGet()) r->RemovePostRenderHook(renderHook_);
+    if (Renderer* r = Runtime::TryGet<Renderer>()) r->RemovePostRenderHook(renderHook_);
     renderHook_ = 0;
   }
   gui_->ShutdownGraphics();
@@ -98,7 +84,7 @@ void UiSystem::RequireGuiGlyphs(std::string_view utf8) { gui_->RequireGuiGlyphs(
 void UiSystem::OnQuit() {
   // Systems still exist now; at destruction the renderer may already be gone.
   if (renderHook_ != 0) {
-    if (Renderer* r = Renderer::TryGet()) r->RemovePostRenderHook(renderHook_);
+    if (Renderer* r = Runtime::TryGet<Renderer>()) r->RemovePostRenderHook(renderHook_);
     renderHook_ = 0;
   }
 }

@@ -5,11 +5,11 @@
 // directly there. Headless (no GL context) layout, hit testing, events and OnGUI all run; nothing
 // is drawn.
 //
-// Created on first use (UiSystem::Get()). The platform, once its window's GL context is current
-// and the renderer uses OpenGL:
-//     UiSystem::Get().InitGraphics(window, glContext);   // draws from the renderer's post-render hook
+// A system of the runtime (see AddEngineSystems). The platform, once its window's GL context is
+// current and the renderer uses OpenGL:
+//     runtime.Get<UiSystem>().InitGraphics(window, glContext);  // draws from the renderer's post-render hook
 //     ... frames ...
-//     UiSystem::Get().ShutdownGraphics();                // before the GL context is deleted
+//     runtime.Get<UiSystem>().ShutdownGraphics();               // before the GL context is deleted
 // and forwards the window's SDL events (typed text) with OnSdlEvent.
 //
 // Presses: a press that begins over a widget (see EventSystem) belongs to the UI for its whole
@@ -39,10 +39,6 @@ class UiSystem final : public System {
  public:
   UiSystem();
   ~UiSystem() override;
-
-  // The runtime's UI system, added on first use.
-  static UiSystem& Get();
-  static UiSystem* TryGet();
 
   // --- graphics
   bool InitGraphics(SDL_Window* window, void* glContext, std::string* error = nullptr);

@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -55,7 +56,7 @@ void CameraBrain::ApplyToCamera(const CameraState& s) {
 
 void CameraBrain::LateUpdate() {
   const float dt = ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
-  VirtualCameraRegistry* registry = VirtualCameraRegistry::Get();
+  VirtualCameraRegistry* registry = Runtime::TryGet<VirtualCameraRegistry>();
   VirtualCameraBase* best = registry ? registry->Best() : nullptr;
   VirtualCameraBase* outgoing = live_.get();
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/vcam/BlendListCamera.h"
 #include "engine/vcam/VirtualCameraRegistry.h"
@@ -13,17 +14,13 @@ void VirtualCameraBase::Describe(FieldVisitor& v) {
   v("priority", priority);
 }
 
-void VirtualCameraBase::OnEnable() {
-  if (auto* r = VirtualCameraRegistry::Get()) activationOrder_ = r->Enabled(*this);
-}
+void VirtualCameraBase::OnEnable() { activationOrder_ = Runtime::Get<VirtualCameraRegistry>().Enabled(*this); }
 
 void VirtualCameraBase::OnDisable() {
-  if (auto* r = VirtualCameraRegistry::Get()) r->Disabled(*this);
+  if (auto* r = Runtime::TryGet<VirtualCameraRegistry>()) r->Disabled(*this);
 }
 
-void VirtualCameraBase::Prioritize() {
-  if (auto* r = VirtualCameraRegistry::Get()) activationOrder_ = r->NextStamp();
-}
+void VirtualCameraBase::Prioritize() { activationOrder_ = Runtime::Get<VirtualCameraRegistry>().NextStamp(); }
 
 bool VirtualCameraBase::IsManaged() const {
   for (Transform* p = transform().parent(); p; p = p->parent())

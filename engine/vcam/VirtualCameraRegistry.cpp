@@ -7,13 +7,6 @@
 
 namespace engine {
 
-VirtualCameraRegistry* VirtualCameraRegistry::Get() {
-  Runtime* rt = Runtime::TryCurrent();
-  if (!rt) return nullptr;
-  if (auto* s = rt->GetSystem<VirtualCameraRegistry>()) return s;
-  return &rt->AddSystem<VirtualCameraRegistry>();
-}
-
 uint64_t VirtualCameraRegistry::Enabled(VirtualCameraBase& shot) {
   Disabled(shot);
   shots_.emplace_back(shot);

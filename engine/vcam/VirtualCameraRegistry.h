@@ -1,5 +1,5 @@
 // The enabled shots of the running runtime, in the order they were enabled; the brain asks it which
-// shot should be live. Created on first use.
+// shot should be live. A system of the runtime (see AddEngineSystems).
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -13,8 +13,6 @@ class VirtualCameraBase;
 
 class VirtualCameraRegistry final : public System {
  public:
-  static VirtualCameraRegistry* Get();
-
   // Returns the shot's activation stamp (later is larger).
   uint64_t Enabled(VirtualCameraBase& shot);
   void Disabled(VirtualCameraBase& shot);

@@ -23,7 +23,7 @@ float SqrLength(engine::Vector2 v) { return v.x * v.x + v.y * v.y; }
 // An immediate-mode window (the log window) is as much "the UI" as a widget: a press on its
 // buttons must not move the joystick either. The widget layer answers for both through the hook.
 bool OverOverlay(engine::Vector2 point, int pointerId) {
-  auto* input = engine::Runtime::Current().GetSystem<engine::InputSystem>();
+  auto* input = engine::Runtime::TryGet<engine::InputSystem>();
   return input && input->IsOverOverlay(point, pointerId);
 }
 

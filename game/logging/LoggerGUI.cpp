@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/UiSystem.h"
 
 BR_REGISTER_COMPONENT_AS(Utility::LoggerGUI, "LoggerGUI");
@@ -33,7 +34,7 @@ void LoggerGUI::OnEnable() {
   m_hook = engine::Debug::AddHook([this](const std::string& message, const std::string& stack, engine::LogType type) {
     logs.push_back({message, stack, type});
     // Log lines carry ideographs beyond the common set the immediate-mode font starts with.
-    if (engine::UiSystem* ui = engine::UiSystem::TryGet()) ui->RequireGuiGlyphs(message);
+    if (engine::UiSystem* ui = engine::Runtime::TryGet<engine::UiSystem>()) ui->RequireGuiGlyphs(message);
   });
 }
 

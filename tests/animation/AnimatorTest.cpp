@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/EngineSystems.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ TEST(Animator, TransitionsFollowBoolAndFloatConditions) {
       {"", "Run"},  // one transition a frame: Walk first, then Run
   };
   engine::Runtime rt({});
+  engine::AddEngineSystems(rt);
   auto& a = GameObject::Create("Hero").AddComponent<Animator>();
   a.SetController(Machine());
   for (const Step& s : steps) {
@@ -84,6 +86,7 @@ TEST(Animator, TransitionsFollowBoolAndFloatConditions) {
 
 TEST(Animator, TriggerIsUsedUpByTheTransitionItFires) {
   engine::Runtime rt({});
+  engine::AddEngineSystems(rt);
   auto& a = GameObject::Create("Hero").AddComponent<Animator>();
   a.SetController(Machine());
   a.SetTrigger("Win");
@@ -113,6 +116,7 @@ TEST(Animator, TriggerIsUsedUpByTheTransitionItFires) {
 
 TEST(Animator, UnknownParametersWarnOncePerNameAndChangeNothing) {
   engine::Runtime rt({});
+  engine::AddEngineSystems(rt);
   auto& a = GameObject::Create("Hero").AddComponent<Animator>();
   a.SetController(Machine());
   Capture log;
@@ -129,6 +133,7 @@ TEST(Animator, UnknownParametersWarnOncePerNameAndChangeNothing) {
 
 TEST(Animator, AnimatorWithoutAControllerFileIsInert) {
   engine::Runtime rt({});
+  engine::AddEngineSystems(rt);
   Capture log;
   auto& a = GameObject::Create("Hero").AddComponent<Animator>();
   a.controller = "../settings";  // never turned into a path
@@ -151,6 +156,7 @@ TEST(Animator, ShippedControllersDeclareTheParametersTheGameSets) {
       {"Helicopter", {{"LadderDown", T::Trigger}, {"LadderUp", T::Trigger}}},
   };
   engine::Runtime rt({});
+  engine::AddEngineSystems(rt);
   for (const Case& c : cases) {
     auto& a = GameObject::Create(c.controller).AddComponent<Animator>();
     a.controller = c.controller;
@@ -166,6 +172,7 @@ TEST(Animator, ShippedControllersDeclareTheParametersTheGameSets) {
 
 TEST(Animator, ProtagonistWalksWaitsCheersAndFalls) {
   engine::Runtime rt({});
+  engine::AddEngineSystems(rt);
   auto& hero = GameObject::Create("Hero");
   auto& a = hero.AddComponent<Animator>();
   a.controller = "Protagonist";

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/EngineSystems.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ struct Helicopter {
 
 TEST(ProceduralClip, LadderExtendsAndRetractsWhileTheRotorKeepsTurning) {
   engine::Runtime rt({});
+  engine::AddEngineSystems(rt);
   Helicopter h;
   Frames(rt, 60);
   EXPECT_EQ(h.ladderLength(), 0.0f);
@@ -73,6 +75,7 @@ transitions:
   auto ctrl = AnimatorController::Parse(walker, "walker.yaml", error);
   ASSERT_TRUE(ctrl) << error;
   engine::Runtime rt({});
+  engine::AddEngineSystems(rt);
   auto& go = GameObject::Create("Walker");
   auto& a = go.AddComponent<Animator>();
   a.SetController(ctrl);

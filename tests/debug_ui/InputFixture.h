@@ -3,6 +3,7 @@
 // input queue, one frame per call.
 #pragma once
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
@@ -21,8 +22,8 @@ class InputFixture : public test_support::HeadlessGame {
   void SetUp() override {
     HeadlessGame::SetUp();
     engine::Screen::SetSize(1080, 1920);
-    engine::UiSystem::Get();
-    input = runtime->GetSystem<engine::InputSystem>();
+    engine::Runtime::Get<engine::UiSystem>();
+    input = engine::Runtime::TryGet<engine::InputSystem>();
     engine::GameObject& go = engine::GameObject::Create("Canvas");
     go.AddComponent<engine::RectTransform>();
     canvas = &go.AddComponent<engine::Canvas>();

@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/UiSystem.h"
 #include "game/logging/Logger.h"
@@ -25,7 +26,7 @@ class LoggerTest : public test_support::HeadlessGame {
   void SetUp() override {
     HeadlessGame::SetUp();
     engine::Screen::SetSize(540, 960);
-    engine::UiSystem::Get();
+    engine::Runtime::Get<engine::UiSystem>();
     Utility::Logger::Log();
     gui = Utility::Logger::logger.get();
     ASSERT_NE(gui, nullptr);

@@ -1,4 +1,5 @@
 // The frame order and the callbacks components rely on.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -256,7 +257,7 @@ struct Late : System {
 struct Spawner : System {
   void Update() override {
     // Enough additions to make the list move in memory while it is being walked.
-    if (!Runtime::Current().GetSystem<Late>()) {
+    if (!Runtime::TryGet<Late>()) {
       for (int i = 0; i < 3; ++i) Runtime::Current().AddSystem<System>();
       Runtime::Current().AddSystem<Late>();
     }
@@ -269,6 +270,22 @@ TEST_F(Lifecycle, ASystemAddedDuringAPhaseIsSafeAndRunsInThatPhase) {
   rt.AddSystem<Spawner>();
   rt.Frame();
   rt.Frame();
-  ASSERT_NE(rt.GetSystem<Late>(), nullptr);
-  EXPECT_EQ(rt.GetSystem<Late>()->updates, 2);
+  ASSERT_NE(Runtime::TryGet<Late>(), nullptr);
+  EXPECT_EQ(Runtime::TryGet<Late>()->updates, 2);
+}
+
+TEST_F(Lifecycle, SystemsAreFoundByTypeAndAMissingOneIsNamed) {
+  EXPECT_EQ(Runtime::TryGet<Late>(), nullptr);  // no runtime runs
+  EXPECT_THROW(Runtime::Get<Late>(), std::logic_error);
+  Runtime rt({});
+  Late& late = rt.AddSystem<Late>();
+  EXPECT_EQ(&Runtime::Get<Late>(), &late);
+  EXPECT_EQ(Runtime::TryGet<Spawner>(), nullptr);
+  try {
+    Runtime::Get<Spawner>();
+    ADD_FAILURE() << "a missing system was returned";
+  } catch (const std::logic_error& e) {
+    EXPECT_THAT(e.what(), ::testing::HasSubstr("Spawner"));
+    EXPECT_THAT(e.what(), ::testing::HasSubstr("AddEngineSystems"));
+  }
 }

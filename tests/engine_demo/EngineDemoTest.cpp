@@ -15,6 +15,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshPath.h"
 #include "engine/platform/DemoDraggable.h"
+#include "engine/platform/EngineSystems.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -32,8 +33,8 @@ class EngineDemo : public ::testing::Test {
     RuntimeConfig cfg;
     cfg.assetsDir = DefaultAssetsDir();
     rt = std::make_unique<Runtime>(cfg);
-    script = &rt->AddSystem<InputScript>();
-    rt->AddSystem<InputSystem>();
+    engine::AddEngineSystems(*rt);
+    script = &Runtime::Get<InputScript>();
     ASSERT_TRUE(SceneManager::LoadScene("EngineDemo"));
   }
   std::string Play(const std::string& text) {
@@ -91,21 +92,21 @@ TEST(EngineDemoPicture, RendersOffscreenWithTheBoxHeldInTheGap) {
   RuntimeConfig cfg;
   cfg.assetsDir = DefaultAssetsDir();
   Runtime rt(cfg);
+  engine::AddEngineSystems(rt);
   std::string error;
   window = Window::Open({.headless = true, .wantGL = true, .width = 540, .height = 960}, &error);
   if (!window || !window->hasGL()) GTEST_SKIP() << "no OpenGL here: " << error;
-  InputScript& script = rt.AddSystem<InputScript>();
-  rt.AddSystem<InputSystem>();
-  ASSERT_TRUE(Renderer::Get().UseOpenGL(&error)) << error;
-  ASSERT_TRUE(UiSystem::Get().InitGraphics(window->sdlWindow(), window->glContext(), &error)) << error;
+  InputScript& script = Runtime::Get<InputScript>();
+  ASSERT_TRUE(Runtime::Get<Renderer>().UseOpenGL(&error)) << error;
+  ASSERT_TRUE(Runtime::Get<UiSystem>().InitGraphics(window->sdlWindow(), window->glContext(), &error)) << error;
   ASSERT_TRUE(SceneManager::LoadScene("EngineDemo"));
   ASSERT_TRUE(script.LoadText("frames 10\npress-world 6 1 -4\nmove-world 0 0 0 0.4\nframes 5\n", "demo", error));
   for (int i = 0; i < 200 && !script.finished(); ++i) rt.Frame();
   const char* keep = std::getenv("BR_DEMO_SHOTS");
   std::string dir = keep ? keep : ::testing::TempDir();
   std::string file = dir + "/engine_demo.png";
-  ASSERT_TRUE(Renderer::Get().SaveScreenshot(file));
-  std::vector<uint8_t> pixels = Renderer::Get().ReadPixels(0, 0, 540, 960);
+  ASSERT_TRUE(Runtime::Get<Renderer>().SaveScreenshot(file));
+  std::vector<uint8_t> pixels = Runtime::Get<Renderer>().ReadPixels(0, 0, 540, 960);
   ASSERT_EQ(pixels.size(), 540u * 960u * 4u);
   // The box's orange and the outline's white are both on screen.
   int orange = 0, white = 0;
@@ -116,6 +117,6 @@ TEST(EngineDemoPicture, RendersOffscreenWithTheBoxHeldInTheGap) {
   }
   EXPECT_GT(orange, 500);
   EXPECT_GT(white, 50);
-  UiSystem::Get().ShutdownGraphics();
+  Runtime::Get<UiSystem>().ShutdownGraphics();
   if (!keep) std::remove(file.c_str());
 }

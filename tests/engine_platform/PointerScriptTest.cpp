@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/platform/EngineSystems.h"
 #include "engine/platform/InputScript.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -30,8 +31,8 @@ class PointerScript : public ::testing::Test {
   void SetUp() override {
     Debug::SetConsoleEcho(false);
     rt = std::make_unique<Runtime>(RuntimeConfig{});
-    script = &rt->AddSystem<InputScript>();
-    rt->AddSystem<InputSystem>();
+    engine::AddEngineSystems(*rt);
+    script = &Runtime::Get<InputScript>();
     GameObject& cam = GameObject::Create("Main Camera");
     cam.set_tag("MainCamera");
     cam.AddComponent<Camera>();

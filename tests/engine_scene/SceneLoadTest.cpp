@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/EngineSystems.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneDump.h"
 #include "engine/scene/SceneFile.h"
@@ -73,6 +74,7 @@ class SceneFiles : public ::testing::Test {
     RuntimeConfig cfg;
     cfg.assetsDir = dir.string();
     rt = std::make_unique<Runtime>(cfg);
+    engine::AddEngineSystems(*rt);
   }
   void TearDown() override {
     rt.reset();

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/EngineSystems.h"
 #include "game/singletons/TestReset.h"
 
 namespace framework_test {
@@ -74,7 +75,7 @@ inline engine::RuntimeConfig ConfigFor(const std::string& dataDir) {
 
 class FrameworkTest : public ::testing::Test {
  protected:
-  FrameworkTest() : rt(ConfigFor(dataDir.path())), scene(&rt.CreateScene("Level")) {}
+  FrameworkTest() : rt(ConfigFor(dataDir.path())), scene(&rt.CreateScene("Level")) { engine::AddEngineSystems(rt); }
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) rt.Frame();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/platform/EngineSystems.h"
 #include "tests/framework/FrameworkFixture.h"
 
 namespace framework_extra {
@@ -19,6 +20,7 @@ class ExtraTest : public ::testing::Test {
     config.fixedFrameStep = frameStep;
     config.assetsDir = assetsDir;
     rt = std::make_unique<engine::Runtime>(config);
+    engine::AddEngineSystems(*rt);
     scene = &rt->CreateScene("Level");
     rt->SetActiveScene(*scene);
   }

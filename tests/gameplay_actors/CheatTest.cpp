@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Find.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "game/input/Cheat.h"
@@ -14,7 +15,7 @@ namespace {
 
 class CheatTest : public ActorsTest {
  protected:
-  engine::InputSystem& Input() { return *runtime->GetSystem<engine::InputSystem>(); }
+  engine::InputSystem& Input() { return engine::Runtime::Get<engine::InputSystem>(); }
   void Tap(KeyCode key) {
     Input().QueueKey(key, true);
     Frames(1);

@@ -15,6 +15,7 @@
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/EngineSystems.h"
 #include "engine/platform/InputScript.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -49,8 +50,8 @@ class BlockTest : public ::testing::Test {
     CameraControl::onStartCameraChangeComplete.Clear();
     engine::Debug::SetConsoleEcho(false);
     rt = std::make_unique<engine::Runtime>(engine::RuntimeConfig{});
-    script = &rt->AddSystem<engine::InputScript>();
-    rt->AddSystem<engine::InputSystem>();
+    engine::AddEngineSystems(*rt);
+    script = &engine::Runtime::Get<engine::InputScript>();
 
     GameObject& cam = GameObject::Create("Main Camera");
     cam.set_tag("MainCamera");
@@ -415,6 +416,7 @@ TEST_F(BlockTest, SpaceStartsItsOwnReadyLevelOnceAndLeavesTheTableWithItsFinger)
 
 TEST(StaticEventTest, OwnedHandlersGoWithTheirOwnerAndHandlersMayRemoveThemselves) {
   engine::Runtime rt{engine::RuntimeConfig{}};
+  engine::AddEngineSystems(rt);
   StaticEvent e;
   std::string calls;
   GameObject& owner = GameObject::Create("Enemy");

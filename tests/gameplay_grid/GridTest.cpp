@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/EngineSystems.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
@@ -158,6 +159,8 @@ class GridRendererTest : public ::testing::Test {
   }
 
   engine::Runtime rt{engine::RuntimeConfig{}};
+
+  GridRendererTest() { engine::AddEngineSystems(rt); }
 };
 
 TEST_F(GridRendererTest, InitKeepsSavedTilesDropsThoseBeyondTheGridAndFillsTheRest) {
@@ -204,7 +207,7 @@ TEST_F(GridRendererTest, DrawsEveryVisibleTileOnceAndNoneNothing) {
       Make({}, 4, 4,
            {Saved(0, 0, Tile::Type::White, Tile::Type::White), Saved(1, 0, Tile::Type::Red, Tile::Type::Red),
             Saved(2, 0, Tile::Type::Red, Tile::Type::None)});
-  engine::Renderer& renderer = engine::Renderer::Get();
+  engine::Renderer& renderer = engine::Runtime::Get<engine::Renderer>();
   const size_t before = renderer.queuedMeshCount();
   r.DrawTile(Tile::Type::None, {}, nullptr);
   EXPECT_EQ(renderer.queuedMeshCount(), before);

@@ -11,6 +11,7 @@
 
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavMeshPath.h"
@@ -81,7 +82,7 @@ class LevelScenes : public test_support::HeadlessGame, public ::testing::WithPar
   // For every spawn area and protagonist: the status of a full path from the area's centre.
   std::vector<engine::NavMeshPathStatus> Paths() {
     std::vector<engine::NavMeshPathStatus> out;
-    engine::TiledNavMesh* mesh = engine::NavMeshWorld::Get().mesh();
+    engine::TiledNavMesh* mesh = engine::Runtime::Get<engine::NavMeshWorld>().mesh();
     if (!mesh) return out;
     for (const auto& area : engine::FindObjectOfType<EnemySpawner>()->areas) {
       for (Protagonist* p : engine::FindObjectsOfType<Protagonist>(true)) {
@@ -123,7 +124,7 @@ TEST_P(LevelScenes, HoldsEverythingALevelNeeds) {
   EXPECT_EQ(spawner->source.name, "Enemy");
   EXPECT_FALSE(spawner->areas.empty());
   EXPECT_GT(spawner->spawnSetting.count, 0);
-  ASSERT_NE(engine::NavMeshWorld::Get().mesh(), nullptr);
+  ASSERT_NE(engine::Runtime::Get<engine::NavMeshWorld>().mesh(), nullptr);
 
   // Blocks of different footprints, each resting on its own Red starting cells.
   std::set<std::pair<int, int>> footprints;

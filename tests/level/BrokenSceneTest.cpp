@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/EngineSystems.h"
 #include "engine/scene/SceneManager.h"
 #include "game/level/SceneChangeController.h"
 #include "game/logging/Debugger.h"
@@ -54,6 +55,7 @@ class BrokenScene : public ::testing::Test {
     cfg.dataDir = (dir / "data").string();
     cfg.assetsDir = (dir / "assets").string();
     rt = std::make_unique<engine::Runtime>(cfg);
+    engine::AddEngineSystems(*rt);
     Tov::Debugger::SetSwitches(true, true);
     ASSERT_TRUE(engine::SceneManager::LoadScene("Start"));
   }

@@ -17,6 +17,7 @@
 #include "engine/navigation/NavMeshWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/EngineSystems.h"
 #include "tests/navigation/GapLevel.h"
 
 using namespace engine;
@@ -46,6 +47,7 @@ class NavComponents : public ::testing::Test {
   void Fresh(RuntimeConfig config = {}) {
     rt.reset();
     rt.emplace(config);
+    AddEngineSystems(*rt);
   }
   void TearDown() override { Debug::SetConsoleEcho(true); }
 
@@ -71,7 +73,7 @@ class NavComponents : public ::testing::Test {
   }
   NavMeshPathStatus Status(Vector3 from, Vector3 to) {
     NavMeshPath path;
-    TiledNavMesh* mesh = NavMeshWorld::Get().mesh();
+    TiledNavMesh* mesh = Runtime::Get<NavMeshWorld>().mesh();
     return mesh ? mesh->CalculatePath(from, to, path) : NavMeshPathStatus::PathInvalid;
   }
   // Frames until `done` (at most `seconds` of game time); false on timeout.
@@ -228,7 +230,7 @@ TEST_F(NavComponents, MovingACarvingObstacleBeyondItsThresholdCarvesAgain) {
   BuildLevel();
   NavMeshObstacle& block = Obstacle({-5, 0.5f, -3}, {1, 1, 1}, true);
   rt->Frame();
-  TiledNavMesh& mesh = *NavMeshWorld::Get().mesh();
+  TiledNavMesh& mesh = *Runtime::Get<NavMeshWorld>().mesh();
   auto carvedAt = [&](Vector3 p) { return !mesh.Sample(p, {0.05f, 1, 0.05f}).valid(); };
   ASSERT_TRUE(carvedAt({-5, 0, -3}));
   const uint64_t revision = mesh.revision();
@@ -268,7 +270,7 @@ TEST_F(NavComponents, ObstacleBoxFollowsItsTransform) {
     o.transform().set_localEulerAngles(c.euler);
     o.transform().set_localScale(c.scale);
     rt->Frame();
-    TiledNavMesh& mesh = *NavMeshWorld::Get().mesh();
+    TiledNavMesh& mesh = *Runtime::Get<NavMeshWorld>().mesh();
     const Vector3 ground{at.x, 0, at.z};
     EXPECT_FALSE(mesh.Sample(ground + c.carved, {0.05f, 1, 0.05f}).valid()) << c.what;
     EXPECT_TRUE(mesh.Sample(ground + c.open, {0.05f, 1, 0.05f}).valid()) << c.what;
@@ -319,10 +321,10 @@ TEST_F(NavComponents, DisabledAgentsLeaveTheMeshAndTheMeshGoesWithItsSurface) {
   agent.set_enabled(true);
   EXPECT_TRUE(agent.isOnNavMesh());
 
-  EXPECT_FALSE(NavMeshWorld::Get().DebugTriangles().empty());
+  EXPECT_FALSE(Runtime::Get<NavMeshWorld>().DebugTriangles().empty());
   Object::Destroy(&surface.gameObject());
   rt->Frame();
-  EXPECT_EQ(NavMeshWorld::Get().mesh(), nullptr);
+  EXPECT_EQ(Runtime::Get<NavMeshWorld>().mesh(), nullptr);
   EXPECT_FALSE(agent.isOnNavMesh());
   NavMeshPath path;
   EXPECT_FALSE(agent.CalculatePath(kEast, path));
@@ -342,10 +344,10 @@ TEST_F(NavComponents, AgentSpeedChangesApplyWhileWalking) {
 }
 
 TEST_F(NavComponents, DevelopmentRunsDrawTheMesh) {
-  EXPECT_FALSE(NavMeshWorld::Get().drawDebug);
+  EXPECT_FALSE(Runtime::Get<NavMeshWorld>().drawDebug);
   Fresh(RuntimeConfig{.developmentRun = true});
   BuildLevel();
-  NavMeshWorld& w = NavMeshWorld::Get();
+  NavMeshWorld& w = Runtime::Get<NavMeshWorld>();
   EXPECT_TRUE(w.drawDebug);
   rt->Frame();
   rt->Frame();

@@ -15,6 +15,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/platform/EngineSystems.h"
 
 namespace physics_test {
 
@@ -48,8 +49,9 @@ inline Rigidbody& Body(GameObject& go, bool kinematic = false, bool gravity = tr
 class PhysicsFixture : public ::testing::Test {
  protected:
   Runtime rt{RuntimeConfig{}};
+  PhysicsFixture() { engine::AddEngineSystems(rt); }
 
-  PhysicsWorld& world() { return PhysicsWorld::Get(); }
+  PhysicsWorld& world() { return Runtime::Get<PhysicsWorld>(); }
 
   void Steps(int n) {
     uint64_t target = world().stepCount() + static_cast<uint64_t>(n);

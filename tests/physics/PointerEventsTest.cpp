@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "PhysicsFixture.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PointerEvents.h"
 #include "engine/render/Camera.h"
@@ -21,7 +22,7 @@ class PressLog : public Component {
 class PointerEventsTest : public PhysicsFixture {
  protected:
   void SetUp() override {
-    input = &rt.AddSystem<InputSystem>();
+    input = &Runtime::Get<InputSystem>();
     GameObject& cam = GameObject::Create("Main Camera");
     cam.set_tag("MainCamera");
     cam.transform().set_position({0, 0, -10});
@@ -80,13 +81,13 @@ TEST_F(PointerEventsTest, TriggersCatchPressesUnlessSwitchedOffAndIgnoreRaycastI
   EXPECT_EQ(log, (std::vector<std::string>{"down Veil", "up Veil"}));
   log.clear();
 
-  rt.GetSystem<PointerEvents>()->hitTriggers = false;
+  Runtime::TryGet<PointerEvents>()->hitTriggers = false;
   Press(centre());
   Release(centre());
   EXPECT_EQ(log, (std::vector<std::string>{"down Target", "up Target"}));
   log.clear();
 
-  rt.GetSystem<PointerEvents>()->hitTriggers = true;
+  Runtime::TryGet<PointerEvents>()->hitTriggers = true;
   veil.set_layer(Physics::IgnoreRaycastLayer);
   Press(centre());
   Release(centre());
@@ -106,7 +107,7 @@ TEST_F(PointerEventsTest, ReleaseOfADestroyedOrInactiveObjectGoesNowhere) {
   Object::DestroyImmediate(&target);
   Release(centre());
   EXPECT_EQ(log, (std::vector<std::string>{"down Target"}));
-  EXPECT_EQ(rt.GetSystem<PointerEvents>()->pressed(), nullptr);
+  EXPECT_EQ(Runtime::TryGet<PointerEvents>()->pressed(), nullptr);
 }
 
 TEST_F(PointerEventsTest, NoMainCameraNoPresses) {

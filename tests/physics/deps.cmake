@@ -1,1 +1,2 @@
-set(deps engine::physics)
+# The engine's systems are added by the platform (AddEngineSystems), as in the game.
+set(deps engine::platform)

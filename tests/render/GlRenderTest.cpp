@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "RenderTestSupport.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/EngineSystems.h"
 #include "engine/platform/Window.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/Graphics.h"
@@ -36,10 +38,11 @@ class GlRenderTest : public ::testing::Test {
   void SetUp() override {
     if (!window_) GTEST_SKIP() << skipReason_;
     rt_ = std::make_unique<Runtime>(RuntimeConfig{});
+    engine::AddEngineSystems(*rt_);
     Debug::SetConsoleEcho(false);
     Screen::SetSize(kSize, kSize);
     std::string error;
-    ASSERT_TRUE(Renderer::Get().UseOpenGL(&error)) << error;
+    ASSERT_TRUE(Runtime::Get<Renderer>().UseOpenGL(&error)) << error;
     RenderSettings::set_ambientLight({0.2f, 0.2f, 0.2f, 1});
   }
   void TearDown() override {
@@ -72,7 +75,7 @@ class GlRenderTest : public ::testing::Test {
     return go.AddComponent<Light>();
   }
   Pixel At(int x, int y, RenderTexture* target = nullptr) {
-    auto p = Renderer::Get().ReadPixels(x, y, 1, 1, target);
+    auto p = Runtime::Get<Renderer>().ReadPixels(x, y, 1, 1, target);
     if (p.size() != 4) return {-1, -1, -1, -1};
     return {p[0], p[1], p[2], p[3]};
   }
@@ -96,7 +99,7 @@ TEST_F(GlRenderTest, LitCubeOverTheBackground) {
   light.transform().set_rotation(Quaternion::LookRotation({0, 0, -1}));
   rt_->Frame();
   EXPECT_NEAR(At(32, 32).r, 51, 3);
-  EXPECT_EQ(Renderer::Get().lastFrame().drawCalls, 1);
+  EXPECT_EQ(Runtime::Get<Renderer>().lastFrame().drawCalls, 1);
 }
 
 TEST_F(GlRenderTest, TransparentSurfacesBlendBackToFront) {
@@ -135,7 +138,7 @@ TEST_F(GlRenderTest, OutlineDrawsARimAroundTheObject) {
   EXPECT_LE(At(edge + 1, 32).b, 5);
   EXPECT_GE(At(edge + 6, 32).b, 250);  // and no wider than asked
   EXPECT_GE(At(32, 32).r, 250);        // the object itself keeps its colour
-  EXPECT_EQ(Renderer::Get().lastFrame().outlines, 1);
+  EXPECT_EQ(Runtime::Get<Renderer>().lastFrame().outlines, 1);
 }
 
 TEST_F(GlRenderTest, OverlayCameraDrawsOverItsBaseWithDepthCleared) {
@@ -235,7 +238,7 @@ TEST_F(GlRenderTest, ScreenshotIsAnUprightPng) {
   bottom.rect = {0, 0, 1, 0.5f};
   rt_->Frame();
   std::string path = ::testing::TempDir() + "/render_shot.png";
-  ASSERT_TRUE(Renderer::Get().SaveScreenshot(path));
+  ASSERT_TRUE(Runtime::Get<Renderer>().SaveScreenshot(path));
   int w = 0, h = 0, n = 0;
   unsigned char* img = stbi_load(path.c_str(), &w, &h, &n, 4);
   ASSERT_NE(img, nullptr);
@@ -246,7 +249,7 @@ TEST_F(GlRenderTest, ScreenshotIsAnUprightPng) {
   EXPECT_EQ(img[(static_cast<size_t>(h - 1) * w) * 4 + 2], 255);  // last row: blue
   stbi_image_free(img);
   std::filesystem::remove(path);
-  EXPECT_FALSE(Renderer::Get().SaveScreenshot("/nonexistent-dir/x/shot.png"));
+  EXPECT_FALSE(Runtime::Get<Renderer>().SaveScreenshot("/nonexistent-dir/x/shot.png"));
 }
 
 }  // namespace

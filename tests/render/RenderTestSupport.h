@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/EngineSystems.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -32,6 +33,7 @@ inline void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
 
 struct RuntimeFixture : ::testing::Test {
   RuntimeFixture() : rt(RuntimeConfig{}) {
+    AddEngineSystems(rt);
     Debug::SetConsoleEcho(false);
     Screen::SetSize(400, 800);
   }

@@ -1,4 +1,5 @@
 #include "RenderTestSupport.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Graphics.h"
@@ -10,7 +11,7 @@ namespace render_test {
 namespace {
 
 struct RendererTest : RuntimeFixture {
-  RendererTest() { Renderer::Get().UseBackend(std::make_unique<RecordingBackend>(&passes)); }
+  RendererTest() { Runtime::Get<Renderer>().UseBackend(std::make_unique<RecordingBackend>(&passes)); }
   std::vector<RecordingBackend::Recorded> passes;
   std::shared_ptr<Material> Named(const std::string& name, bool transparent = false) {
     auto m = std::make_shared<Material>();
@@ -21,7 +22,7 @@ struct RendererTest : RuntimeFixture {
 };
 
 TEST_F(RendererTest, NullBackendKeepsCameraWorkAndDrawsNothing) {
-  Renderer& r = Renderer::Get();
+  Renderer& r = Runtime::Get<Renderer>();
   r.UseNull();
   MakeCamera({0, 0, -5}, {0, 0, 0});
   MakeMesh(PrimitiveType::Cube, {0, 0, 0});
@@ -42,8 +43,8 @@ TEST_F(RendererTest, NullBackendKeepsCameraWorkAndDrawsNothing) {
 }
 
 TEST_F(RendererTest, RendererIsAddedOnceOnFirstUse) {
-  EXPECT_EQ(&Renderer::Get(), rt.GetSystem<Renderer>());
-  EXPECT_EQ(Renderer::TryGet(), &Renderer::Get());
+  EXPECT_EQ(&Runtime::Get<Renderer>(), Runtime::TryGet<Renderer>());
+  EXPECT_EQ(Runtime::TryGet<Renderer>(), &Runtime::Get<Renderer>());
 }
 
 TEST_F(RendererTest, DrawMeshLastsOneFrameAndHonoursItsCamera) {
@@ -53,16 +54,16 @@ TEST_F(RendererTest, DrawMeshLastsOneFrameAndHonoursItsCamera) {
   auto quad = Mesh::Primitive(PrimitiveType::Quad);
   Graphics::DrawMesh(quad, Matrix4x4::identity(), Named("everyone"), 0);
   Graphics::DrawMesh(quad, Matrix4x4::identity(), Named("onlyB"), 0, &b);
-  EXPECT_EQ(Renderer::Get().queuedMeshCount(), 2u);
+  EXPECT_EQ(Runtime::Get<Renderer>().queuedMeshCount(), 2u);
   rt.Frame();
   ASSERT_EQ(passes.size(), 2u);
   EXPECT_EQ(passes[0].opaqueNames, std::vector<std::string>{"everyone"});
   EXPECT_EQ(passes[1].opaqueNames, (std::vector<std::string>{"everyone", "onlyB"}));
-  EXPECT_EQ(Renderer::Get().lastFrame().immediate, 2);
-  EXPECT_EQ(Renderer::Get().queuedMeshCount(), 0u);
+  EXPECT_EQ(Runtime::Get<Renderer>().lastFrame().immediate, 2);
+  EXPECT_EQ(Runtime::Get<Renderer>().queuedMeshCount(), 0u);
   rt.Frame();
   EXPECT_TRUE(passes[0].opaqueNames.empty());
-  EXPECT_EQ(Renderer::Get().lastFrame().immediate, 0);
+  EXPECT_EQ(Runtime::Get<Renderer>().lastFrame().immediate, 0);
   (void)a;
 }
 
@@ -78,7 +79,7 @@ TEST_F(RendererTest, CamerasSeeOnlyTheirLayersAndWhatIsInFront) {
   rt.Frame();
   ASSERT_EQ(passes.size(), 1u);
   EXPECT_EQ(passes[0].opaqueNames, std::vector<std::string>{"seen"});
-  EXPECT_EQ(Renderer::Get().lastFrame().culled, 1);
+  EXPECT_EQ(Runtime::Get<Renderer>().lastFrame().culled, 1);
 }
 
 TEST_F(RendererTest, TransparentObjectsComeAfterOpaqueOnesBackToFront) {
@@ -121,7 +122,7 @@ TEST_F(RendererTest, CamerasDrawByDepthAndOverlaysFollowTheirBase) {
   EXPECT_EQ(passes[2].pass.x, passes[1].pass.x);
   EXPECT_EQ(passes[2].pass.width, 200);
   EXPECT_EQ(passes[2].pass.projection, Matrix4x4::Perspective(60, 0.25f, 0.3f, 1000));
-  EXPECT_EQ(Renderer::Get().lastFrame().cameras, 2);
+  EXPECT_EQ(Runtime::Get<Renderer>().lastFrame().cameras, 2);
   // An overlay camera outside any stack draws nothing on its own; a destroyed one leaves the stack empty.
   Object::DestroyImmediate(&overlay.gameObject());
   rt.Frame();
@@ -177,14 +178,14 @@ TEST_F(RendererTest, DebugLinesLastOneFrameOrTheirDuration) {
   MakeCamera({0, 0, -10}, {0, 0, 0});
   DebugDraw::Line({0, 0, 0}, {1, 0, 0}, Color::red());
   DebugDraw::WireBox({0, 0, 0}, {1, 1, 1}, Color::green(), Quaternion::identity(), 0.05f);
-  EXPECT_EQ(Renderer::Get().queuedLineCount(), 13u);
+  EXPECT_EQ(Runtime::Get<Renderer>().queuedLineCount(), 13u);
   rt.Frame();
   ASSERT_EQ(passes.size(), 1u);
   EXPECT_EQ(passes[0].lineCount, 13u);
   rt.Frame();  // 1/60 s later: the box stays, the line has gone
-  EXPECT_EQ(Renderer::Get().lastFrame().debugLines, 12);
+  EXPECT_EQ(Runtime::Get<Renderer>().lastFrame().debugLines, 12);
   for (int i = 0; i < 3; ++i) rt.Frame();
-  EXPECT_EQ(Renderer::Get().queuedLineCount(), 0u);
+  EXPECT_EQ(Runtime::Get<Renderer>().queuedLineCount(), 0u);
 }
 
 TEST_F(RendererTest, ShaderGlobalsBelongToTheRun) {
@@ -211,10 +212,9 @@ TEST_F(RendererTest, RenderersOwnTheirMaterialCopies) {
   EXPECT_EQ(shared->color.a, 1.0f);
 }
 
-
 TEST_F(RendererTest, PostRenderHooksRunAfterTheCamerasAndMayLeave) {
   MakeCamera({0, 0, -10}, {0, 0, 0});
-  Renderer& r = Renderer::Get();
+  Renderer& r = Runtime::Get<Renderer>();
   std::vector<size_t> seenPasses;
   int id = 0;
   id = r.AddPostRenderHook([&] {

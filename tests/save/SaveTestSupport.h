@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/EngineSystems.h"
 #include "game/logging/Debugger.h"
 #include "game/singletons/TestReset.h"
 
@@ -124,7 +125,9 @@ class RunningEngine {
 
  public:
   explicit RunningEngine(const std::filesystem::path& dataDir = {})
-      : runtime(Config(dataDir)), scene(runtime.CreateScene("Level")) {}
+      : runtime(Config(dataDir)), scene(runtime.CreateScene("Level")) {
+    engine::AddEngineSystems(runtime);
+  }
   engine::Runtime runtime;
   engine::Scene& scene;
 

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/EngineSystems.h"
 #include "engine/scene/SceneManager.h"
 #include "game/singletons/TestReset.h"
 #include "game/top/GameHooks.h"
@@ -26,9 +28,8 @@ void HeadlessGame::SetUp() {
   cfg.assetsDir = BR_SOURCE_ASSETS_DIR;
   cfg.developmentRun = true;
   runtime = std::make_unique<engine::Runtime>(cfg);
-  script = &runtime->AddSystem<engine::InputScript>();
-  runtime->AddSystem<engine::InputSystem>();
-  engine::SceneManager::Instance();
+  engine::AddEngineSystems(*runtime);
+  script = &engine::Runtime::Get<engine::InputScript>();
   auto hooks = game::MakeAppHooks();
   if (hooks.onStart) hooks.onStart(*runtime, *script);
 }

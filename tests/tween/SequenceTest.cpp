@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/EngineSystems.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenShortcuts.h"
 
@@ -26,6 +27,7 @@ Tween Linear(Tween t) { return t.SetEase(Ease::Linear); }
 
 TEST(Sequence, AppendJoinInsertAndPrependPlaceTweensOnTheTimeline) {
   engine::Runtime rt({});
+  engine::AddEngineSystems(rt);
   auto& a = GameObject::Create("A");
   auto& b = GameObject::Create("B");
   auto& c = GameObject::Create("C");
@@ -65,6 +67,7 @@ TEST(Sequence, AppendJoinInsertAndPrependPlaceTweensOnTheTimeline) {
 // off while tilting.
 TEST(Sequence, RescueTimelineJoinsAfterIntervalsAndCallbacks) {
   engine::Runtime rt({});
+  engine::AddEngineSystems(rt);
   auto& heli = GameObject::Create("Helicopter");
   auto& hero1 = GameObject::Create("Hero1");
   auto& hero2 = GameObject::Create("Hero2");
@@ -112,6 +115,7 @@ TEST(Sequence, OneLongFrameStillRunsEverythingInTimelineOrder) {
   engine::RuntimeConfig config;
   config.fixedFrameStep = 10.0;  // one frame passes over the whole sequence
   engine::Runtime rt(config);
+  engine::AddEngineSystems(rt);
   float value = 0;
   std::vector<std::string> order;
   Sequence s = Sequence::Create();
@@ -128,6 +132,7 @@ TEST(Sequence, OneLongFrameStillRunsEverythingInTimelineOrder) {
 
 TEST(Sequence, LoopsRewindChildrenAndReplayCallbacks) {
   engine::Runtime rt({});
+  engine::AddEngineSystems(rt);
   auto& go = GameObject::Create("Pulse");
   int beats = 0;
   Sequence s = Sequence::Create();
@@ -143,6 +148,7 @@ TEST(Sequence, LoopsRewindChildrenAndReplayCallbacks) {
 
 TEST(Sequence, RefusesChangesOncePlayingAndTweensThatAlreadyPlay) {
   engine::Runtime rt({});
+  engine::AddEngineSystems(rt);
   std::vector<std::string> warnings;
   int hook = engine::Debug::AddHook([&](const std::string& m, const std::string&, engine::LogType type) {
     if (type == engine::LogType::Warning) warnings.push_back(m);
@@ -169,6 +175,7 @@ TEST(Sequence, RefusesChangesOncePlayingAndTweensThatAlreadyPlay) {
 
 TEST(Sequence, KillingASequenceStopsItsChildren) {
   engine::Runtime rt({});
+  engine::AddEngineSystems(rt);
   auto& go = GameObject::Create("A");
   Tween child = Linear(engine::DOMove(go.transform(), {1, 0, 0}, 1.0f));
   Sequence s = Sequence::Create();

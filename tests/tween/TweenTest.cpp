@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/EngineSystems.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/tween/TweenSystem.h"
@@ -33,6 +34,7 @@ class TweenEaseTest : public ::testing::TestWithParam<EaseCase> {};
 
 TEST_P(TweenEaseTest, ReachesTheEasedMidpointAndLandsExactlyAtTheDuration) {
   engine::Runtime rt({});  // 60 frames a second
+  engine::AddEngineSystems(rt);
   auto& go = GameObject::Create("Mover");
   go.transform().set_position({1, 2, 3});
   int completed = 0;
@@ -74,6 +76,7 @@ TEST(Tween, EveryEaseStartsAtZeroAndEndsAtOne) {
 
 TEST(Tween, ReadsItsStartValueWhenItBeginsNotWhenItIsMade) {
   engine::Runtime rt({});
+  engine::AddEngineSystems(rt);
   auto& go = GameObject::Create("Mover");
   engine::DOMove(go.transform(), {10, 0, 0}, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f);
   Frames(rt, 15);
@@ -95,6 +98,7 @@ TEST(Tween, RotationTakesTheShortestWay) {
   };
   for (const Case& c : cases) {
     engine::Runtime rt({});
+    engine::AddEngineSystems(rt);
     auto& go = GameObject::Create("Rotor");
     go.transform().set_eulerAngles(c.from);
     engine::DORotate(go.transform(), c.to, 1.0f).SetEase(Ease::Linear);
@@ -108,6 +112,7 @@ TEST(Tween, RotationTakesTheShortestWay) {
 
 TEST(Tween, LinkedTweenDiesWithItsObjectAndTargetlessTweensStopSafely) {
   engine::Runtime rt({});
+  engine::AddEngineSystems(rt);
   auto& owner = GameObject::Create("Owner");
   auto& moved = GameObject::Create("Moved");
   float value = 0;
@@ -125,11 +130,12 @@ TEST(Tween, LinkedTweenDiesWithItsObjectAndTargetlessTweensStopSafely) {
   EXPECT_FALSE(linkedDone);
   EXPECT_FALSE(orphanDone);
   EXPECT_EQ(value, valueAtDestroy);
-  EXPECT_EQ(engine::TweenSystem::Get()->activeCount(), 0u);
+  EXPECT_EQ(engine::Runtime::TryGet<engine::TweenSystem>()->activeCount(), 0u);
 }
 
 TEST(Tween, KillCompletesOnlyWhenAsked) {
   engine::Runtime rt({});
+  engine::AddEngineSystems(rt);
   for (bool complete : {false, true}) {
     auto& go = GameObject::Create("Mover");
     int done = 0, killed = 0;
@@ -147,6 +153,7 @@ TEST(Tween, KillCompletesOnlyWhenAsked) {
 
 TEST(Tween, YoyoLoopsComeBackAndCountEachLoop) {
   engine::Runtime rt({});
+  engine::AddEngineSystems(rt);
   auto& go = GameObject::Create("Bouncer");
   int steps = 0, done = 0;
   engine::DOLocalMove(go.transform(), {0, 2, 0}, 0.5f)
@@ -165,6 +172,7 @@ TEST(Tween, YoyoLoopsComeBackAndCountEachLoop) {
 
 TEST(Tween, UnscaledTweensPlayWhileTheGameIsPaused) {
   engine::Runtime rt({});
+  engine::AddEngineSystems(rt);
   float scaled = 0, unscaled = 0;
   Tween::Float(0, 1, 0.5f, [&](float v) { scaled = v; }).SetEase(Ease::Linear);
   Tween::Float(0, 1, 0.5f, [&](float v) { unscaled = v; }).SetEase(Ease::Linear).SetUpdate(true);
@@ -176,6 +184,7 @@ TEST(Tween, UnscaledTweensPlayWhileTheGameIsPaused) {
 
 TEST(Tween, ValueTweenReportsEveryStepThroughItsSetter) {
   engine::Runtime rt({});
+  engine::AddEngineSystems(rt);
   float label = 5;
   std::vector<float> seen;
   Tween::To([&] { return label; }, [&](float v) { label = v; }, 25.0f, 2.0f).OnUpdate([&] { seen.push_back(label); });
@@ -188,6 +197,7 @@ TEST(Tween, ValueTweenReportsEveryStepThroughItsSetter) {
 
 TEST(Tween, DOKillStopsTheTweensOfOneTarget) {
   engine::Runtime rt({});
+  engine::AddEngineSystems(rt);
   auto& a = GameObject::Create("A");
   auto& b = GameObject::Create("B");
   engine::DOMove(a.transform(), {1, 0, 0}, 1.0f);

@@ -1,6 +1,8 @@
 // Real pictures: the widgets drawn with Dear ImGui into an offscreen OpenGL context after the 3D
 // pass, the way the game runs with a window. Skipped when no context can be made on this machine.
 #include "UiTestSupport.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/EngineSystems.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/ImmediateGui.h"
@@ -23,16 +25,17 @@ class GlDraw : public ::testing::Test {
     if (!window_) GTEST_SKIP() << skipReason_;
     Debug::SetConsoleEcho(false);
     rt_ = std::make_unique<Runtime>(RuntimeConfig{});
+    engine::AddEngineSystems(*rt_);
     Screen::SetSize(kWidth, kHeight);
     std::string error;
-    ASSERT_TRUE(Renderer::Get().UseOpenGL(&error)) << error;
-    ASSERT_TRUE(UiSystem::Get().InitGraphics(window_->sdlWindow(), window_->glContext(), &error)) << error;
+    ASSERT_TRUE(Runtime::Get<Renderer>().UseOpenGL(&error)) << error;
+    ASSERT_TRUE(Runtime::Get<UiSystem>().InitGraphics(window_->sdlWindow(), window_->glContext(), &error)) << error;
     GameObject& go = GameObject::Create("Canvas");
     canvas_ = &go.AddComponent<Canvas>();
     canvas_->uiScaleMode = Canvas::ScaleMode::ConstantPixelSize;
   }
   void TearDown() override {
-    if (rt_) UiSystem::Get().ShutdownGraphics();
+    if (rt_) Runtime::Get<UiSystem>().ShutdownGraphics();
     rt_.reset();
     Debug::SetConsoleEcho(true);
   }
@@ -45,14 +48,14 @@ class GlDraw : public ::testing::Test {
   }
   // Pixels brighter than the black clear in a screen rectangle (origin bottom-left).
   int Lit(int x0, int y0, int w, int h) {
-    auto px = Renderer::Get().ReadPixels(x0, y0, w, h);
+    auto px = Runtime::Get<Renderer>().ReadPixels(x0, y0, w, h);
     int lit = 0;
     for (size_t i = 0; i + 3 < px.size(); i += 4)
       if (px[i] + px[i + 1] + px[i + 2] > 200) ++lit;
     return lit;
   }
   std::vector<int> At(int x, int y) {
-    auto p = Renderer::Get().ReadPixels(x, y, 1, 1);
+    auto p = Runtime::Get<Renderer>().ReadPixels(x, y, 1, 1);
     return p.size() == 4 ? std::vector<int>{p[0], p[1], p[2], p[3]} : std::vector<int>{};
   }
 
@@ -76,7 +79,7 @@ TEST_F(GlDraw, ChineseAndLatinTextsDrawOverTheScene) {
   latin.alignment = TextAnchor::MiddleCenter;
   rt_->Frame();
 
-  UiFonts& fonts = UiSystem::Get().gui().fonts();
+  UiFonts& fonts = Runtime::Get<UiSystem>().gui().fonts();
   EXPECT_TRUE(fonts.HasWidgetGlyph(0x4F60)) << "你 is in the widget atlas";
   EXPECT_TRUE(fonts.HasWidgetGlyph(0x597D)) << "好 is in the widget atlas";
   int left = Lit(0, 0, 128, 128), right = Lit(128, 0, 128, 128);

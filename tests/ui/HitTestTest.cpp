@@ -1,5 +1,6 @@
 // Which widget a screen point hits, and whether a pointer is over the UI.
 #include "UiTestSupport.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiRaycast.h"
 
@@ -103,7 +104,7 @@ TEST_F(HitTest, IsPointerOverGameObjectForTheMouseAndForFingers) {
   EXPECT_TRUE(es.IsPointerOverGameObject(1));
 
   // The query for world pointer events needs the event system too.
-  UiSystem& ui = UiSystem::Get();
+  UiSystem& ui = Runtime::Get<UiSystem>();
   EXPECT_TRUE(ui.IsPointerOverUi(0));
   EXPECT_TRUE(ui.IsScreenPointOverUi({540, 960}));
   EXPECT_FALSE(ui.IsScreenPointOverUi({540, 100}));

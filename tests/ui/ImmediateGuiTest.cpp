@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "UiTestSupport.h"
+#include "engine/core/Runtime.h"
 
 namespace ui_test {
 namespace {
@@ -45,7 +46,7 @@ TEST_F(ImmediateGuiPass, OnGUIRunsEveryFrameAndSeesTheEngineInput) {
   rt.Frame();
   EXPECT_EQ(user.frames, 4) << "disabled components get no OnGUI";
   user.set_enabled(true);
-  UiSystem::Get().runOnGUI = false;
+  Runtime::Get<UiSystem>().runOnGUI = false;
   rt.Frame();
   EXPECT_EQ(user.frames, 4);
 }
@@ -53,7 +54,7 @@ TEST_F(ImmediateGuiPass, OnGUIRunsEveryFrameAndSeesTheEngineInput) {
 TEST_F(ImmediateGuiPass, PressesOverAWindowBelongToTheUi) {
   GameObject::Create("Gui").AddComponent<GuiUser>();
   rt.Frame();
-  UiSystem& ui = UiSystem::Get();
+  UiSystem& ui = Runtime::Get<UiSystem>();
   EXPECT_TRUE(ui.IsScreenPointOverUi(onButton)) << "no event system needed for immediate-mode windows";
   EXPECT_FALSE(ui.IsScreenPointOverUi(elsewhere));
   MouseMove(onButton);

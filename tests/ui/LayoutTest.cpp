@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "UiTestSupport.h"
+#include "engine/platform/EngineSystems.h"
 #include "engine/ui/RectTransformUtility.h"
 
 namespace ui_test {
@@ -24,6 +25,7 @@ TEST(CanvasScale, BlendsWidthAndHeightRatiosInLogSpace) {
   };
   for (const ScaleCase& c : cases) {
     Runtime rt(RuntimeConfig{});
+    engine::AddEngineSystems(rt);
     Screen::SetSize(c.width, c.height);
     Canvas& canvas = GameObject::Create("Canvas").AddComponent<Canvas>();
     canvas.matchWidthOrHeight = c.match;
@@ -34,6 +36,7 @@ TEST(CanvasScale, BlendsWidthAndHeightRatiosInLogSpace) {
 
 TEST(CanvasScale, ConstantPixelSizeUsesItsFactor) {
   Runtime rt(RuntimeConfig{});
+  engine::AddEngineSystems(rt);
   Screen::SetSize(800, 600);
   Canvas& canvas = GameObject::Create("Canvas").AddComponent<Canvas>();
   canvas.uiScaleMode = Canvas::ScaleMode::ConstantPixelSize;

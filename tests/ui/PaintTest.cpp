@@ -1,5 +1,6 @@
 // What the canvas would draw, in which order and colour (a recording painter; no GL needed).
 #include "UiTestSupport.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Toggle.h"
 
@@ -11,7 +12,7 @@ class Paint : public UiFixture {
   Paint() : UiFixture(540, 960) {}  // canvas scale 0.5
   std::vector<RecordingPainter::Call> Draw() {
     RecordingPainter p;
-    UiSystem::Get().PaintWidgets(p);
+    Runtime::Get<UiSystem>().PaintWidgets(p);
     return p.calls;
   }
 };

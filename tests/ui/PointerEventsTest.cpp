@@ -2,6 +2,8 @@
 #include <stdexcept>
 
 #include "UiTestSupport.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/EngineSystems.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -214,12 +216,13 @@ TEST_F(PointerEvents, SliderFollowsThePressAndTheDragAlongItsTrack) {
   EXPECT_FLOAT_EQ(slider.value(), 10.0f);
 }
 
-// Scenes need no setup: the first canvas or event system creates the UI system when it starts.
-TEST(PointerEventsLazy, TheFirstWidgetsCreateTheSystem) {
+// Scenes need no setup beyond the engine's systems: widgets made before the first frame take its press.
+TEST(PointerEventsFreshRuntime, WidgetsMadeBeforeTheFirstFrameTakeItsPress) {
   Debug::SetConsoleEcho(false);
   Runtime rt(RuntimeConfig{});
+  engine::AddEngineSystems(rt);
   Screen::SetSize(1080, 1920);
-  InputSystem& input = rt.AddSystem<InputSystem>();
+  InputSystem& input = Runtime::Get<InputSystem>();
   GameObject::Create("EventSystem").AddComponent<EventSystem>();
   GameObject& canvas = GameObject::Create("Canvas");
   canvas.AddComponent<Canvas>();
@@ -229,9 +232,7 @@ TEST(PointerEventsLazy, TheFirstWidgetsCreateTheSystem) {
   go.AddComponent<Image>();
   int clicks = 0;
   go.AddComponent<Button>().onClick.AddListener([&] { ++clicks; });
-  EXPECT_EQ(UiSystem::TryGet(), nullptr);
   rt.Frame();
-  EXPECT_NE(UiSystem::TryGet(), nullptr);
   input.QueueMouseMove({540, 960});
   input.QueueMouseButton(0, true);
   rt.Frame();

@@ -13,6 +13,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/EngineSystems.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -38,8 +39,8 @@ class UiFixture : public ::testing::Test {
   explicit UiFixture(int width = 1080, int height = 1920) : rt(RuntimeConfig{}) {
     Debug::SetConsoleEcho(false);
     Screen::SetSize(width, height);
-    input = &rt.AddSystem<InputSystem>();
-    UiSystem::Get();  // as the platform does: before any scene, so presses of the first frame count
+    AddEngineSystems(rt);
+    input = &Runtime::Get<InputSystem>();
     logHook = Debug::AddHook([this](const std::string& m, const std::string&, LogType) { log.push_back(m); });
   }
   ~UiFixture() override {

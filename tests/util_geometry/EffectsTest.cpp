@@ -7,6 +7,7 @@
 
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -95,7 +96,7 @@ TEST_F(EffectsTest, NormalsTextureIsPublishedAndDrawnByAChildCameraFirst) {
   EXPECT_EQ(normals->replacementTag(), "RenderType");
   EXPECT_EQ(engine::Camera::main(), &source);  // the child does not take over as the main camera
   Frames(1);
-  EXPECT_EQ(engine::Renderer::Get().lastFrame().cameras, 2);
+  EXPECT_EQ(engine::Runtime::Get<engine::Renderer>().lastFrame().cameras, 2);
 }
 
 TEST_F(EffectsTest, NormalsEffectWithoutACameraPublishesNothing) {

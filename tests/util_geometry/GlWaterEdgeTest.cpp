@@ -10,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/EngineSystems.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -34,10 +35,11 @@ class GlWaterEdgeTest : public ::testing::Test {
   void SetUp() override {
     if (!window_) GTEST_SKIP() << skipReason_;
     rt_ = std::make_unique<engine::Runtime>(engine::RuntimeConfig{});
+    engine::AddEngineSystems(*rt_);
     engine::Debug::SetConsoleEcho(false);
     engine::Screen::SetSize(kSize, kSize);
     std::string error;
-    ASSERT_TRUE(engine::Renderer::Get().UseOpenGL(&error)) << error;
+    ASSERT_TRUE(engine::Runtime::Get<engine::Renderer>().UseOpenGL(&error)) << error;
   }
   void TearDown() override {
     rt_.reset();
@@ -70,7 +72,7 @@ class GlWaterEdgeTest : public ::testing::Test {
     return r;
   }
   int RedAtCentre() {
-    auto p = engine::Renderer::Get().ReadPixels(kSize / 2, kSize / 2, 1, 1, nullptr);
+    auto p = engine::Runtime::Get<engine::Renderer>().ReadPixels(kSize / 2, kSize / 2, 1, 1, nullptr);
     return p.size() == 4 ? p[0] : -1;
   }
 

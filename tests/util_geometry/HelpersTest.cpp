@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/platform/EngineSystems.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "game/util/Define.h"
@@ -104,6 +105,7 @@ TEST(RenderHelperTest, ParabolicArcStartsPeaksAndLands) {
 class SceneHelpersTest : public ::testing::Test {
  protected:
   engine::Runtime rt{engine::RuntimeConfig{}};
+  SceneHelpersTest() { engine::AddEngineSystems(rt); }
   GameObject& Node(const std::string& name, GameObject* parent = nullptr, Vector3 at = {}) {
     GameObject& go = GameObject::Create(name);
     if (parent) go.transform().SetParent(&parent->transform(), false);

@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/platform/EngineSystems.h"
 #include "game/util/MathFunction.h"
 
 using engine::Quaternion;
@@ -244,6 +245,7 @@ class MathFunctionSceneTest : public ::testing::Test {
   void SetUp() override { MathFunction::ResetRegisters(); }
   void TearDown() override { MathFunction::ResetRegisters(); }
   engine::Runtime rt{engine::RuntimeConfig{}};
+  MathFunctionSceneTest() { engine::AddEngineSystems(rt); }
 };
 
 TEST_F(MathFunctionSceneTest, HelperNodesAreMadeOnceAndCarryAChildWithItsParent) {

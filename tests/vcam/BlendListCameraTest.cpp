@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/EngineSystems.h"
 #include "engine/render/Camera.h"
 #include "engine/vcam/BlendListCamera.h"
 #include "engine/vcam/CameraBrain.h"
@@ -56,6 +57,7 @@ TEST(BlendListCamera, HoldsEachEntryThenBlendsIntoTheNextInOrder) {
       {600, 20, 2, 7},     // the last entry stays
   };
   engine::Runtime rt({});
+  engine::AddEngineSystems(rt);
   StartSequence s(false);
   rt.Frame();  // the list becomes live this frame
   ASSERT_EQ(s.brain.ActiveVirtualCamera(), &s.list);
@@ -71,6 +73,7 @@ TEST(BlendListCamera, HoldsEachEntryThenBlendsIntoTheNextInOrder) {
 
 TEST(BlendListCamera, LoopsBackAndStartsOverWhenItBecomesLiveAgain) {
   engine::Runtime rt({});
+  engine::AddEngineSystems(rt);
   StartSequence s(true);
   rt.Frame();
   for (int i = 0; i < 180 + 15; ++i) rt.Frame();  // 3 s: the third's hold is over, back to the first

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/EngineSystems.h"
 #include "engine/render/Camera.h"
 #include "engine/vcam/CameraBrain.h"
 #include "engine/vcam/VirtualCamera.h"
@@ -49,6 +50,7 @@ class CameraBrainBlendTest : public ::testing::TestWithParam<BlendCase> {};
 
 TEST_P(CameraBrainBlendTest, BlendsPoseAndLensFromShotToShotOverTheBlendTime) {
   engine::Runtime rt({});
+  engine::AddEngineSystems(rt);
   MainCamera main;
   main.brain.defaultBlend = {GetParam().style, 1.0f};
   Shot("A", {0, 10, 0}, 40, 10, 0);
@@ -84,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Styles, CameraBrainBlendTest,
 
 TEST(CameraBrain, CutsWhenTheBlendTimeIsZero) {
   engine::Runtime rt({});
+  engine::AddEngineSystems(rt);
   MainCamera main;
   Shot("A", {0, 0, 0}, 40);
   rt.Frame();
@@ -96,6 +99,7 @@ TEST(CameraBrain, CutsWhenTheBlendTimeIsZero) {
 
 TEST(CameraBrain, FollowsHighestPriorityThenMostRecentlyEnabled) {
   engine::Runtime rt({});
+  engine::AddEngineSystems(rt);
   MainCamera main;
   main.brain.defaultBlend.time = 0;
   std::vector<std::string> changes;
@@ -139,6 +143,7 @@ TEST(CameraBrain, FollowsHighestPriorityThenMostRecentlyEnabled) {
 
 TEST(CameraBrain, LeavesTheProjectionModeAndMatrixToTheCameraUnlessTheShotOverridesIt) {
   engine::Runtime rt({});
+  engine::AddEngineSystems(rt);
   MainCamera main;
   VirtualCamera& shot = Shot("Top", {0, 30, 0}, 60);
   shot.lens.orthographicSize = 22;

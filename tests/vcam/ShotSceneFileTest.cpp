@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/EngineSystems.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/vcam/BlendListCamera.h"
@@ -41,6 +42,7 @@ objects:
 
 TEST(ShotSceneFile, LevelFileDescribesBrainShotsAndBlendListEntries) {
   engine::Runtime rt({});
+  engine::AddEngineSystems(rt);
   engine::Scene& scene = rt.CreateScene("Cams");
   engine::SceneFile::BuildScene(YAML::Load(kLevel), "Cams.yaml", scene);
   rt.MarkSceneLoaded(scene);
