@@ -17,6 +17,7 @@
 #include "engine/navigation/NavMeshPath.h"
 #include "engine/navigation/NavMeshWorld.h"
 #include "engine/navigation/TiledNavMesh.h"
+#include "engine/platform/EngineSystems.h"
 #include "engine/platform/InputScript.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
@@ -49,9 +50,8 @@ class Headless {
     cfg.assetsDir = assetsDir;
     cfg.developmentRun = true;
     runtime_ = std::make_unique<engine::Runtime>(cfg);
-    auto& script = runtime_->AddSystem<engine::InputScript>();
-    runtime_->AddSystem<engine::InputSystem>();
-    engine::SceneManager::Instance();
+    engine::AddEngineSystems(*runtime_);
+    auto& script = engine::Runtime::Get<engine::InputScript>();
     auto hooks = game::MakeAppHooks();
     if (hooks.onStart) hooks.onStart(*runtime_, script);
   }
@@ -135,7 +135,7 @@ SearchResult Search(const std::string& scene, const std::string& assetsDir) {
     return result;
   }
   game.Frames(2);  // wakes the level and bakes its navigation mesh
-  engine::TiledNavMesh* mesh = engine::NavMeshWorld::Get().mesh();
+  engine::TiledNavMesh* mesh = engine::Runtime::Get<engine::NavMeshWorld>().mesh();
   auto* spawner = engine::FindObjectOfType<EnemySpawner>(true);
   auto* destination = engine::FindObjectOfType<Destination>(true);
   auto* grid = engine::FindObjectOfType<GridRenderer>(true);
@@ -187,7 +187,7 @@ SearchResult Search(const std::string& scene, const std::string& assetsDir) {
   }
 
   auto won = [&] {
-    engine::NavMeshWorld::Get().UpdateCarving();
+    engine::Runtime::Get<engine::NavMeshWorld>().UpdateCarving();
     engine::NavMeshPath path;
     for (const engine::Vector3& s : samples)
       for (const engine::Vector3& t : targets)
