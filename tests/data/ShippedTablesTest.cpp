@@ -65,10 +65,20 @@ TEST(ShippedTables, LevelsChainFromTheFirstLevelToTheEnd) {
     chain.push_back(id);
     id = (*level)->NEXT_ID;
   }
-  EXPECT_EQ(chain, (std::vector<int32_t>{3010101, 3010102, 3010103}));
   EXPECT_EQ(seen.size(), levels.Para.size()) << "every level is reached from the first, and the chain ends";
-  EXPECT_EQ(levels.Para.At(3010101)->INDEX, 1);
-  EXPECT_EQ(levels.Para.At(3010103)->INDEX, 3);
+  // The campaign: played in file order, numbered 1, 2, 3 ... along the chain, chapters never going back.
+  std::vector<int32_t> inFileOrder;
+  for (const auto& [id, row] : levels.Para) inFileOrder.push_back(id);
+  EXPECT_EQ(chain, inFileOrder);
+  EXPECT_GE(chain.size(), 20u);
+  int chapter = 1;
+  for (size_t i = 0; i < chain.size(); ++i) {
+    const auto& row = levels.Para.At(chain[i]);
+    EXPECT_EQ(row->INDEX, static_cast<int32_t>(i + 1)) << chain[i];
+    EXPECT_TRUE(row->CHAPTER_ID == chapter || row->CHAPTER_ID == chapter + 1) << chain[i];
+    chapter = row->CHAPTER_ID;
+  }
+  EXPECT_EQ(chapter, 3);
 }
 
 TEST(ShippedTables, ItemsHoldTheCoin) {

@@ -2,6 +2,7 @@
 // level, unknown ids, double taps during a change and level scenes that cannot be loaded.
 #include <gtest/gtest.h>
 
+#include "game/data/DICT_LEVEL.h"
 #include "game/level/GameLevelManager.h"
 #include "game/level/SceneChangeController.h"
 #include "game/save/GameSaver.h"
@@ -50,18 +51,30 @@ TEST_F(LevelManager, PassingALevelSavesAndLoadsTheNextWhoseIndexIsReportedFromTh
 
 TEST_F(LevelManager, AfterTheLastLevelAndOnRestartTheSameLevelLoadsAgain) {
   ASSERT_TRUE(BootToPrepare());
-  ASSERT_TRUE(Levels().LevelUnlock(3010103));
+  // The table's last level: the one whose NEXT_ID is 0.
+  int32_t last = 0;
+  std::string scene;
+  int index = 0;
+  for (const auto& [id, row] : TovkaData::DICT_LEVEL::Para()) {
+    if (row && row->NEXT_ID == 0) {
+      last = id;
+      scene = row->SCENE.value_or("");
+      index = row->INDEX;
+    }
+  }
+  ASSERT_NE(last, 0);
+  ASSERT_TRUE(Levels().LevelUnlock(last));
   Manager().LoadCurrentLevel();  // the restart button
   ASSERT_TRUE(RunToNextPrepare());
-  EXPECT_EQ(LoadedScenes(), (Names{"Level_03", "GameUI"}));
+  EXPECT_EQ(LoadedScenes(), (Names{scene, "GameUI"}));
 
   Manager().UnlockLevel();  // the next button on the last level
   ASSERT_TRUE(RunToNextPrepare());
   EXPECT_EQ(Changes(), 3);
-  EXPECT_EQ(Levels().currentLevelID, 3010103);
-  EXPECT_EQ(Levels().GetLevel(3010103)->levelState, LevelState::Passed);
-  EXPECT_EQ(LoadedScenes(), (Names{"Level_03", "GameUI"}));
-  EXPECT_EQ(Manager().GetCurLevelIdx(), 3);
+  EXPECT_EQ(Levels().currentLevelID, last);
+  EXPECT_EQ(Levels().GetLevel(last)->levelState, LevelState::Passed);
+  EXPECT_EQ(LoadedScenes(), (Names{scene, "GameUI"}));
+  EXPECT_EQ(Manager().GetCurLevelIdx(), index);
 }
 
 TEST_F(LevelManager, AnUnknownIdLogsItsLineAndChangesNothing) {

@@ -1,5 +1,6 @@
 #include "tools/level/LevelSearch.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -85,6 +86,14 @@ std::vector<engine::Vector3> SpawnSamples(const EnemySpawner& spawner) {
     }
   }
   return out;
+}
+
+// Whether the footprint covers a gap cell or touches one (sides or corners).
+bool NearGap(const LevelFile::Level& level, int x0, int y0, int w, int h) {
+  for (int x = std::max(0, x0 - 1); x <= std::min(level.width - 1, x0 + w); ++x)
+    for (int y = std::max(0, y0 - 1); y <= std::min(level.height - 1, y0 + h); ++y)
+      if (level.At(x, y) == LevelFile::Cell::Gap) return true;
+  return false;
 }
 
 struct Cells {
@@ -182,6 +191,39 @@ SearchResult Search(const std::string& scene, const std::string& assetsDir) {
             grid->grid->GetSnapPosition({(c.x + d.x) * 0.5f, restY, (c.z + d.z) * 0.5f}, b.width, b.height);
         b.spots.push_back({x, y, rest});
       }
+    }
+    // A block that starts in or beside a gap may be in the way: it also gets the nearest spot well
+    // away from every gap and every other block's start, where it is out of the way.
+    if (NearGap(level, b.start.x, b.start.y, b.width, b.height)) {
+      float best = 1e30f;
+      Spot away;
+      for (int x = 0; x + b.width <= level.width; ++x) {
+        for (int y = 0; y + b.height <= level.height; ++y) {
+          bool ok = !NearGap(level, x, y, b.width, b.height);
+          for (int i = x - 1; i <= x + b.width && ok; ++i) {
+            for (int j = y - 1; j <= y + b.height && ok; ++j) {
+              bool inside = i >= x && i < x + b.width && j >= y && j < y + b.height;
+              if (i < 0 || j < 0 || i >= level.width || j >= level.height) continue;
+              if (inside) {
+                auto tile = grid->TileAt(i, j);
+                ok = tile && tile->defalutType == Tile::Type::White;  // open field, no block's start
+              } else {
+                ok = level.At(i, j) != LevelFile::Cell::Block;
+              }
+            }
+          }
+          engine::Vector3 c = level.CellCentre(x, y);
+          float d =
+              (c.x - b.start.centre.x) * (c.x - b.start.centre.x) + (c.z - b.start.centre.z) * (c.z - b.start.centre.z);
+          if (ok && d < best) {
+            best = d;
+            engine::Vector3 e = level.CellCentre(x + b.width - 1, y + b.height - 1);
+            away = {x, y,
+                    grid->grid->GetSnapPosition({(c.x + e.x) * 0.5f, restY, (c.z + e.z) * 0.5f}, b.width, b.height)};
+          }
+        }
+      }
+      if (best < 1e30f) b.spots.push_back(away);
     }
     result.blocks.push_back(b);
   }

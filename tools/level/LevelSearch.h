@@ -5,7 +5,9 @@
 // Search space: every block either stays where it starts or lands on a spot of its footprint
 // (snapped as the game snaps it) whose cells are all landing cells (tile type not None), that
 // covers at least one gap cell (+) and that no other block of the placement covers. A block put
-// anywhere else cannot close a gap, so it counts as left where it starts. Placements are visited
+// anywhere else cannot close a gap, so it counts as left where it starts; except that a block that
+// starts in or beside a gap also gets one spot out of the way (the nearest open-field spot away from
+// every gap and every block's start). Placements are visited
 // with the last block changing fastest, so that each step moves one block and the tile cache
 // rebuilds only the tiles around it.
 #pragma once

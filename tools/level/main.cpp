@@ -25,8 +25,10 @@ namespace {
 using namespace level_tool;
 constexpr int kOk = 0, kFailure = 1, kBadInput = 2;
 
-// The table's rows for the names or ids given (all rows when none); false after an unknown one.
-bool Pick(const std::vector<TableLevel>& table, const std::vector<std::string>& wanted, std::vector<TableLevel>& out) {
+// The table's rows for the names or ids given (all rows when none); a scene that is not in the table
+// yet is taken as a draft (id 0). False after an unknown one.
+bool Pick(const std::vector<TableLevel>& table, const std::vector<std::string>& wanted, const std::string& assets,
+          std::vector<TableLevel>& out) {
   if (wanted.empty()) {
     out = table;
     return true;
@@ -40,6 +42,10 @@ bool Pick(const std::vector<TableLevel>& table, const std::vector<std::string>& 
         break;
       }
     }
+    if (!found && std::filesystem::exists(assets + "/scenes/" + w + ".yaml")) {
+      out.push_back({0, w, "", 0});  // a draft: searched, not played
+      found = true;
+    }
     if (!found) {
       std::cerr << "blockrescue-level: no level '" << w << "' in the level table (a scene name or an id)\n";
       return false;
@@ -50,7 +56,7 @@ bool Pick(const std::vector<TableLevel>& table, const std::vector<std::string>& 
 
 std::string Percent(long part, long whole) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f%%",
+  std::snprintf(buf, sizeof buf, "%.2f%%",
                 whole ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0);
   return buf;
 }
@@ -109,13 +115,21 @@ bool CheckLevel(const TableLevel& t, const std::string& assets, const std::strin
               << (run.exitCode == 0 ? want : "FAILED: " + run.failure) << "\n";
     if (run.exitCode != 0) problems.push_back("the " + kind + " run did not reach " + want);
   };
-  if (r.fewestBlocks >= 0) play("win", WinScript(t.scene, t.id, r), "GameWin");
-  play("idle", IdleScript(t.scene, t.id), "GameLose");
+  if (t.id == 0) {
+    std::cout << "  played         not played: the scene is not in the level table\n";
+  } else {
+    if (r.fewestBlocks >= 0) play("win", WinScript(t.scene, t.id, r), "GameWin");
+    play("idle", IdleScript(t.scene, t.id), "GameLose");
+  }
   char times[96];
   std::snprintf(times, sizeof times, "%.0f ms search, %.0f ms play", r.milliseconds, playMs);
   std::cout << "  time           " << times << "\n";
   for (const std::string& p : problems) std::cout << "  problem        " << p << "\n";
-  std::cout << "  result         " << (problems.empty() ? "PASS" : "FAIL") << "\n\n";
+  std::cout << "  result         "
+            << (!problems.empty() ? "FAIL"
+                : t.id == 0       ? "SEARCHED (a draft, not played)"
+                                  : "PASS")
+            << "\n\n";
   return problems.empty();
 }
 
@@ -151,7 +165,7 @@ int main(int argc, char** argv) {
   }
   if (*preview) {
     std::vector<TableLevel> one;
-    if (!Pick(table, {previewLevel}, one)) return kBadInput;
+    if (!Pick(table, {previewLevel}, assets, one)) return kBadInput;
     SearchResult r = Search(one[0].scene, assets);
     if (!r.problem.empty()) {
       std::cerr << "blockrescue-level: " << r.problem << "\n";
@@ -167,7 +181,7 @@ int main(int argc, char** argv) {
   }
 
   std::vector<TableLevel> picked;
-  if (!Pick(table, levels, picked)) return kBadInput;
+  if (!Pick(table, levels, assets, picked)) return kBadInput;
   if (chapter) {
     std::erase_if(picked, [&](const TableLevel& t) { return t.chapter != chapter; });
     if (picked.empty()) {
