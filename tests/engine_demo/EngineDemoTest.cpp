@@ -1,11 +1,12 @@
 // The engine demo played headless by an input script: dropping the box into the gap leaves every
-// agent's path partial; lifting it out makes them complete again.
+// agent's path partial; lifting it out makes them complete again. A release build has no demo.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -14,8 +15,10 @@
 #include "engine/input/InputSystem.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshPath.h"
-#include "engine/platform/DemoDraggable.h"
 #include "engine/platform/EngineSystems.h"
+#ifdef BR_DEVELOPMENT
+#include "engine/demo/DemoDraggable.h"
+#endif
 #include "engine/platform/InputScript.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -23,6 +26,8 @@
 #include "engine/ui/UiSystem.h"
 
 using namespace engine;
+
+#ifdef BR_DEVELOPMENT
 
 namespace {
 
@@ -120,3 +125,18 @@ TEST(EngineDemoPicture, RendersOffscreenWithTheBoxHeldInTheGap) {
   Runtime::Get<UiSystem>().ShutdownGraphics();
   if (!keep) std::remove(file.c_str());
 }
+
+#else
+
+TEST(EngineDemoRelease, CarriesNoDemoComponentsSoTheDemoSceneDoesNotLoad) {
+  Debug::SetConsoleEcho(false);
+  EXPECT_EQ(ComponentRegistry::Find("DemoWalker"), nullptr);
+  EXPECT_EQ(ComponentRegistry::Find("DemoDraggable"), nullptr);
+  RuntimeConfig cfg;
+  cfg.assetsDir = DefaultAssetsDir();
+  Runtime rt(cfg);
+  engine::AddEngineSystems(rt);
+  EXPECT_FALSE(SceneManager::LoadScene("EngineDemo"));
+}
+
+#endif

@@ -1,4 +1,4 @@
-#include "engine/platform/DemoDraggable.h"
+#include "engine/demo/DemoDraggable.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"

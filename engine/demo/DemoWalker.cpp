@@ -1,4 +1,4 @@
-#include "engine/platform/DemoWalker.h"
+#include "engine/demo/DemoWalker.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
