@@ -1,6 +1,5 @@
 #include "engine/platform/InputScript.h"
 
-#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -10,20 +9,29 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
+#include "engine/platform/ScriptArgs.h"
 #include "engine/scene/SceneDump.h"
 
 namespace engine {
 namespace {
 
-bool ParseNumber(const std::string& s, double& out) {
-  const char* b = s.data();
-  const char* e = s.data() + s.size();
-  auto r = std::from_chars(b, e, out);
-  return r.ec == std::errc() && r.ptr == e;
-}
-
 std::string ExpectArgs(const ScriptCommand& c, size_t n) {
   if (c.args.size() != n) return c.name + " takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
+  return {};
+}
+
+// Each command's arguments are read by one function, which its check calls at load and the command
+// calls when it runs: they cannot disagree.
+std::string ReadFrames(const ScriptCommand& c, int& frames) {
+  if (auto e = ExpectArgs(c, 1); !e.empty()) return e;
+  if (auto e = ScriptArgs::Int(c.args[0], 1, ScriptArgs::kIntMax, frames); !e.empty()) return "frames: " + e;
+  return {};
+}
+
+std::string ReadWait(const ScriptCommand& c, double& seconds) {
+  if (auto e = ExpectArgs(c, 1); !e.empty()) return e;
+  if (auto e = ScriptArgs::Number(c.args[0], 0.0, ScriptArgs::kMaxSeconds, seconds); !e.empty())
+    return "wait: " + e + " seconds";
   return {};
 }
 
@@ -48,27 +56,27 @@ void InputScript::RegisterBuiltins() {
   RegisterCommand(
       "frames",
       [this](const ScriptCommand& c, int call) {
-        if (call == 0) waitFrames_ = std::stoi(c.args[0]);
+        if (call == 0) ReadFrames(c, waitFrames_);
         return --waitFrames_ > 0 ? CommandResult::Again() : CommandResult::Done();
       },
       [](const ScriptCommand& c) {
-        if (auto e = ExpectArgs(c, 1); !e.empty()) return e;
-        double n;
-        return ParseNumber(c.args[0], n) && n >= 1 && n == static_cast<int>(n)
-                   ? std::string()
-                   : std::string("frames needs a whole number >= 1");
+        int frames = 0;
+        return ReadFrames(c, frames);
       });
   RegisterCommand(
       "wait",
       [this](const ScriptCommand& c, int call) {
         double now = Runtime::Current().time().time;
-        if (call == 0) waitUntil_ = now + std::stod(c.args[0]);
+        if (call == 0) {
+          double seconds = 0;
+          ReadWait(c, seconds);
+          waitUntil_ = now + seconds;
+        }
         return now >= waitUntil_ ? CommandResult::Done() : CommandResult::Again();
       },
       [](const ScriptCommand& c) {
-        if (auto e = ExpectArgs(c, 1); !e.empty()) return e;
-        double n;
-        return ParseNumber(c.args[0], n) && n >= 0 ? std::string() : std::string("wait needs seconds >= 0");
+        double seconds = 0;
+        return ReadWait(c, seconds);
       });
   RegisterCommand(
       "key",

@@ -4,7 +4,10 @@
 // (screen pixels with the origin bottom-left; world points are seen through the main camera)
 // plus commands registered by other modules and the game (RegisterCommand), e.g. expect-state.
 // A script is checked completely before the first frame (unknown commands and bad arguments are
-// configuration errors, exit 2); a failed expectation ends the run with exit code 3.
+// configuration errors, exit 2); a failed expectation ends the run with exit code 3. A command reads
+// its arguments with one function of its own (over ScriptArgs.h) that its check calls too, so that a
+// line the check accepts runs as written. For a fuzzer or a tool: LoadText on an InputScript made
+// without a runtime checks a script held in memory.
 #pragma once
 #include <functional>
 #include <map>

@@ -1,12 +1,10 @@
 // The pointer commands of input scripts: they drive the mouse exactly as a player's hand would,
 // through the same input queue, so pointer events over colliders and widgets see them as real.
-#include <charconv>
-#include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/InputScript.h"
+#include "engine/platform/ScriptArgs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 
@@ -15,25 +13,27 @@ namespace {
 
 InputSystem& Inputs() { return Runtime::Get<InputSystem>(); }
 
-bool Number(const std::string& s, float& out) {
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
-}
-
+// Coordinates: any finite number (pixels or metres).
 std::string Numbers(const ScriptCommand& c, size_t min, size_t max) {
   if (c.args.size() < min || c.args.size() > max)
     return c.name + " takes " + std::to_string(min) + (max > min ? " or " + std::to_string(max) : "") + " numbers";
   for (auto& a : c.args) {
     float f;
-    if (!Number(a, f)) return "'" + a + "' is not a number";
+    if (auto e = ScriptArgs::Number(a, -ScriptArgs::kFloatMax, ScriptArgs::kFloatMax, f); !e.empty())
+      return c.name + ": " + e;
   }
   return {};
 }
 
-float Arg(const ScriptCommand& c, size_t i) {
-  float f = 0;
-  Number(c.args[i], f);
-  return f;
+float Arg(const ScriptCommand& c, size_t i) { return ScriptArgs::FloatOf(c.args[i]); }
+
+// move-world's glide time, read the same way by its check and by the command.
+std::string GlideSeconds(const ScriptCommand& c, float& seconds) {
+  seconds = 0;
+  if (c.args.size() < 4) return {};
+  if (auto e = ScriptArgs::Number(c.args[3], 0.0f, static_cast<float>(ScriptArgs::kMaxSeconds), seconds); !e.empty())
+    return "move-world: " + e + " seconds";
+  return {};
 }
 
 // The screen point of a world point seen through the main camera; false when none can see it.
@@ -97,7 +97,8 @@ void InputScript::RegisterPointerCommands() {
         std::string why;
         // Projected anew every frame: the camera may be moving.
         if (!Project({Arg(c, 0), Arg(c, 1), Arg(c, 2)}, target, why)) return CommandResult::Fail(why);
-        float seconds = c.args.size() > 3 ? Arg(c, 3) : 0.0f;
+        float seconds = 0;
+        GlideSeconds(c, seconds);
         double now = Runtime::Current().time().time;
         if (call == 0) {
           Vector2 from = Inputs().mousePosition();
@@ -113,7 +114,8 @@ void InputScript::RegisterPointerCommands() {
       },
       [](const ScriptCommand& c) {
         if (auto e = Numbers(c, 3, 4); !e.empty()) return e;
-        return c.args.size() == 4 && Arg(c, 3) < 0 ? std::string("move-world needs seconds >= 0") : std::string();
+        float seconds = 0;
+        return GlideSeconds(c, seconds);
       });
   RegisterCommand(
       "click",

@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/platform/InputScript.h"
+#include "engine/platform/ScriptArgs.h"
 #include "game/data/DICT_LEVEL.h"
 #include "game/input/Cheat.h"
 #include "game/level/GameLevelManager.h"
@@ -17,13 +18,28 @@ namespace {
 
 constexpr int kDefaultStateWaitFrames = 600;  // 10 s of headless frames
 
+// expect-state STATE [FRAMES]: the frame limit as its check reads it and the command uses it.
+std::string ReadStateLimit(const engine::ScriptCommand& c, int& limit) {
+  if (c.args.empty() || c.args.size() > 2) return "expect-state takes a state and an optional frame limit";
+  bool known = false;
+  for (const char* n : EnumNames(EGameState{})) known = known || c.args[0] == n;
+  if (!known) return "unknown state '" + c.args[0] + "'";
+  limit = kDefaultStateWaitFrames;
+  if (c.args.size() == 2) {
+    if (auto e = engine::ScriptArgs::Int(c.args[1], 0, engine::ScriptArgs::kIntMax, limit); !e.empty())
+      return "expect-state: the frame limit " + e;
+  }
+  return {};
+}
+
 // expect-state STATE [FRAMES]: waits until the game controller is in STATE, failing after FRAMES
 // frames (600 by default). States change after loads and timers, so an instant check would race them.
 void RegisterExpectState(engine::InputScript& script) {
   script.RegisterCommand(
       "expect-state",
       [](const engine::ScriptCommand& c, int call) {
-        int limit = c.args.size() > 1 ? std::stoi(c.args[1]) : kDefaultStateWaitFrames;
+        int limit = 0;
+        ReadStateLimit(c, limit);
         const char* now = ToString(GameController::Instance().GameState());
         if (c.args[0] == now) return engine::CommandResult::Done();
         if (call >= limit)
@@ -31,25 +47,28 @@ void RegisterExpectState(engine::InputScript& script) {
                                              " frames");
         return engine::CommandResult::Again();
       },
-      [](const engine::ScriptCommand& c) -> std::string {
-        if (c.args.empty() || c.args.size() > 2) return "expect-state takes a state and an optional frame limit";
-        bool known = false;
-        for (const char* n : EnumNames(EGameState{})) known = known || c.args[0] == n;
-        if (!known) return "unknown state '" + c.args[0] + "'";
-        if (c.args.size() == 2 && c.args[1].find_first_not_of("0123456789") != std::string::npos)
-          return "the frame limit must be a whole number";
-        return {};
+      [](const engine::ScriptCommand& c) {
+        int limit = 0;
+        return ReadStateLimit(c, limit);
       });
 }
 
 #ifdef BR_DEVELOPMENT
+std::string ReadLevelId(const engine::ScriptCommand& c, int& id) {
+  if (c.args.size() != 1) return "load-level takes a level id";
+  if (auto e = engine::ScriptArgs::Int(c.args[0], 1, engine::ScriptArgs::kIntMax, id); !e.empty())
+    return "load-level: the level id " + e;
+  return {};
+}
+
 // load-level ID: loads the level with that id of the level table (as the debug panel's list does)
 // and waits until its prepare screen is up; designers' and the level checker's scripts start here.
 void RegisterLoadLevel(engine::InputScript& script) {
   script.RegisterCommand(
       "load-level",
       [](const engine::ScriptCommand& c, int call) {
-        const int32_t id = static_cast<int32_t>(std::stol(c.args[0]));
+        int id = 0;
+        ReadLevelId(c, id);
         if (call == 0) {
           if (!TovkaData::DICT_LEVEL::Para().Contains(id))
             return engine::CommandResult::Fail("no level " + c.args[0] + " in the level table");
@@ -63,16 +82,21 @@ void RegisterLoadLevel(engine::InputScript& script) {
                                                  : engine::CommandResult::Again();
         return engine::CommandResult::Done();
       },
-      [](const engine::ScriptCommand& c) -> std::string {
-        if (c.args.size() != 1 || c.args[0].empty() || c.args[0].size() > 9 ||
-            c.args[0].find_first_not_of("0123456789") != std::string::npos)
-          return "load-level takes a level id";
-        return {};
+      [](const engine::ScriptCommand& c) {
+        int id = 0;
+        return ReadLevelId(c, id);
       });
 }
 #endif
 
 }  // namespace
+
+void RegisterScriptCommands(engine::InputScript& script) {
+  RegisterExpectState(script);
+#ifdef BR_DEVELOPMENT
+  RegisterLoadLevel(script);
+#endif
+}
 
 engine::AppHooks MakeAppHooks() {
   engine::AppHooks hooks;
@@ -84,10 +108,7 @@ engine::AppHooks MakeAppHooks() {
     Tov::Debugger::Start();
     // Cheat keys (development builds; a release build registers nothing).
     Cheat::RuntimeInit();
-    RegisterExpectState(script);
-#ifdef BR_DEVELOPMENT
-    RegisterLoadLevel(script);
-#endif
+    RegisterScriptCommands(script);
   };
   return hooks;
 }

@@ -110,6 +110,15 @@ TEST_F(Executable, ScriptsAreCheckedFirstAndFailedExpectationsExitThree) {
   EXPECT_EQ(bad.code, 2) << bad.output;
   EXPECT_NE(bad.output.find("s.txt:2: unknown command 'fly'"), std::string::npos) << bad.output;
 
+  // Refused at the check, with exit 2 before the first frame, however the command would have failed.
+  for (const char* line : {"frames 1e3", "wait inf", "expect-state GamePrepare 99999999999"}) {
+    Script(std::string("frames 2\n") + line + "\n");
+    Result refused = RunGame(Args("--script " + (dir / "s.txt").string()), env);
+    EXPECT_EQ(refused.code, 2) << line << "\n" << refused.output;
+    EXPECT_NE(refused.output.find("s.txt:2: "), std::string::npos) << refused.output;
+    EXPECT_EQ(refused.output.find("frames headless"), std::string::npos) << "no frame ran: " << refused.output;
+  }
+
   Script("frames 2\nexpect-log this line was never logged\n");
   Result failed = RunGame(Args("--script " + (dir / "s.txt").string()), env);
   EXPECT_EQ(failed.code, 3) << failed.output;

@@ -28,6 +28,29 @@ TEST_F(HeadlessGame, ExpectStateFailsWithTheStateItSaw) {
   EXPECT_NE(failure.find("state is None after 3 frames"), std::string::npos) << failure;
 }
 
+TEST_F(HeadlessGame, ExpectStateArgumentsAreCheckedBeforeTheFirstFrame) {
+  struct Case {
+    const char* line;
+    const char* says;  // empty: accepted
+  } cases[] = {
+      {"expect-state GamePrepare 99999999999", "expect-state: the frame limit '99999999999' is out of range"},
+      {"expect-state GamePrepare -1", "expect-state: the frame limit '-1' is out of range (from 0 to"},
+      {"expect-state GamePrepare 1e3", "expect-state: the frame limit '1e3' is not a whole number"},
+      {"expect-state Playing", "unknown state 'Playing'"},
+      {"expect-state", "expect-state takes a state and an optional frame limit"},
+      {"expect-state GamePrepare 0", ""},
+      {"expect-state Shop 2147483647", ""},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const bool loaded = script->LoadText(std::string(c.line) + "\n", "s.txt", error);
+    EXPECT_EQ(loaded, *c.says == 0) << c.line << " -> " << error;
+    if (*c.says) {
+      EXPECT_EQ(error.rfind(std::string("s.txt:1: ") + c.says, 0), 0u) << c.line << " -> " << error;
+    }
+  }
+}
+
 TEST_F(HeadlessGame, TheLogFileBeginsWithAByteOrderMarkAndHoldsStampedLines) {
   ASSERT_TRUE(Boot());
   GameController::Instance().ChangeState(EGameState::GamePrepare);

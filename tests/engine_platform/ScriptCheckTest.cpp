@@ -1,0 +1,79 @@
+// An input script is checked whole before its first frame, and its check reads every argument as
+// the command will: what the check lets through runs as written, what it refuses never runs.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/InputScript.h"
+
+using namespace engine;
+
+namespace {
+
+class ScriptCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Debug::SetConsoleEcho(false);
+    rt = std::make_unique<Runtime>(RuntimeConfig{});
+    script = &rt->AddSystem<InputScript>();
+    rt->AddSystem<InputSystem>();
+  }
+  // Frames until the script has run to its end (or `limit`).
+  int FramesToFinish(int limit = 5000) {
+    int n = 0;
+    while (!script->finished() && n < limit) {
+      rt->Frame();
+      ++n;
+    }
+    return n;
+  }
+  std::unique_ptr<Runtime> rt;
+  InputScript* script = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ScriptCheck, RefusesArgumentsTheCommandCouldNotRunAsWritten) {
+  struct Case {
+    const char* line;
+    const char* says;
+  } cases[] = {
+      {"frames 1e3", "frames: '1e3' is not a whole number"},
+      {"frames 2.5", "frames: '2.5' is not a whole number"},
+      {"frames 1e98", "frames: '1e98' is not a whole number"},
+      {"frames inf", "frames: 'inf' is not a whole number"},
+      {"frames 0", "frames: '0' is out of range (from 1 to 2147483647)"},
+      {"frames -4", "frames: '-4' is out of range"},
+      {"frames 99999999999", "frames: '99999999999' is out of range"},
+      {"frames +3", "frames: '+3' is not a whole number"},
+      {"frames", "frames takes 1 argument"},
+      {"wait inf", "wait: 'inf' is not a finite number seconds"},
+      {"wait nan", "wait: 'nan' is not a finite number"},
+      {"wait 1e400", "wait: '1e400' is out of range (from 0 to 86400) seconds"},
+      {"wait 86401", "wait: '86401' is out of range"},
+      {"wait -0.5", "wait: '-0.5' is out of range"},
+      {"wait soon", "wait: 'soon' is not a number"},
+      {"press 1e39 0", "press: '1e39' is out of range"},
+      {"press nan 0", "press: 'nan' is not a finite number"},
+      {"move-world 1 2 3 inf", "move-world: 'inf' is not a finite number"},
+      {"move-world 1 2 3 1e9", "move-world: '1e9' is out of range (from 0 to 86400) seconds"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(script->LoadText(std::string("frames 1\n") + c.line + "\n", "s.txt", error)) << c.line;
+    EXPECT_EQ(error.rfind(std::string("s.txt:2: ") + c.says, 0), 0u) << c.line << " -> " << error;
+    EXPECT_FALSE(script->finished()) << "nothing of a refused script runs";
+  }
+}
+
+TEST_F(ScriptCheck, WhatTheCheckAcceptsRunsAsWritten) {
+  std::string error;
+  ASSERT_TRUE(script->LoadText("frames 1000\n", "s.txt", error)) << error;
+  EXPECT_EQ(FramesToFinish(), 1000);
+  ASSERT_TRUE(script->LoadText("frames 007\n", "s.txt", error)) << error;
+  EXPECT_EQ(FramesToFinish(), 7);
+  // A headless frame is 1/60 s: a quarter of a second of waiting takes 15 frames, give or take one.
+  ASSERT_TRUE(script->LoadText("wait 2.5e-1\n", "s.txt", error)) << error;
+  EXPECT_NEAR(FramesToFinish(), 16, 1);
+}
