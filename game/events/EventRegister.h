@@ -11,7 +11,7 @@
 //
 // The listeners are registered when the component wakes (Awake), one per entry in list order, tied to
 // the component's own object: they end with it, as does a pending delayed reaction. An action that
-// cannot run logs why and the others still run. See docs/scene-events.md.
+// cannot run logs why and the others still run. See docs/game/events.md.
 #pragma once
 #include <cstddef>
 #include <vector>

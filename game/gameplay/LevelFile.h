@@ -1,4 +1,4 @@
-// LevelFile: the compact form a designer writes a level in (docs/levels.md). A scene file whose map
+// LevelFile: the compact form a designer writes a level in (docs/tools/level.md). A scene file whose map
 // holds `level:` is read here and expanded into ordinary scene objects, the shared parts as prefab
 // instances (camera rig, sun, floor, walls, grid, finger, blocks, destination, protagonists,
 // helicopter, spawner). Every problem names the file, line and column.

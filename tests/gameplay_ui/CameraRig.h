@@ -1,5 +1,5 @@
 // A level's camera rig built in code: the main camera with its brain, the four shots (the start
-// sequence with a hold entry and the playing entry) and the controller, as docs/gameplay.md
+// sequence with a hold entry and the playing entry) and the controller, as docs/game/gameplay.md
 // tells a level to set it up.
 #pragma once
 #include "engine/core/GameObject.h"

@@ -1,4 +1,4 @@
-// The camera rig exactly as docs/gameplay.md shows it to level designers: it loads from a scene
+// The camera rig exactly as docs/game/gameplay.md shows it to level designers: it loads from a scene
 // file and plays the start sequence to its end.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -26,7 +26,7 @@ class CameraRigScene : public test_support::HeadlessGame {};
 
 // The first yaml block of the section "Cameras and screens".
 std::string DocumentedRig() {
-  std::ifstream in(std::filesystem::path(BR_ASSETS_DIR) / ".." / "docs" / "gameplay.md");
+  std::ifstream in(std::filesystem::path(BR_ASSETS_DIR) / ".." / "docs" / "game" / "gameplay.md");
   std::stringstream ss;
   ss << in.rdbuf();
   const std::string doc = ss.str();
