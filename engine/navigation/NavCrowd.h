@@ -7,18 +7,10 @@
 #include <vector>
 
 #include "engine/navigation/DetourPtr.h"
+#include "engine/navigation/NavAgentParams.h"
 #include "engine/navigation/TiledNavMesh.h"
 
 namespace engine {
-
-struct NavAgentParams {
-  float radius = 0.5f;
-  float height = 2.0f;
-  float speed = 3.5f;
-  float acceleration = 8.0f;
-  float stoppingDistance = 0.0f;
-  bool operator==(const NavAgentParams&) const = default;
-};
 
 class NavCrowd {
  public:

@@ -4,7 +4,9 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/navigation/NavCrowd.h"
 #include "engine/navigation/NavMeshWorld.h"
+#include "engine/navigation/TiledNavMesh.h"
 
 namespace engine {
 

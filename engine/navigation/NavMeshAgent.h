@@ -7,7 +7,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
-#include "engine/navigation/NavCrowd.h"
+#include "engine/navigation/NavAgentParams.h"
 #include "engine/navigation/NavMeshPath.h"
 
 namespace engine {

@@ -21,15 +21,17 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
-#include "engine/navigation/NavCrowd.h"
+#include "engine/navigation/NavMeshBuildSettings.h"
 #include "engine/navigation/NavMeshGeometry.h"
-#include "engine/navigation/TiledNavMesh.h"
 
 namespace engine {
 
+// Detour stays behind these two: their headers are for the navigation module and its tests.
+class NavCrowd;
 class NavMeshAgent;
 class NavMeshObstacle;
 class NavMeshSurface;
+class TiledNavMesh;
 
 class NavMeshWorld final : public System {
  public:

@@ -1,7 +1,10 @@
 #include "engine/platform/Window.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -11,6 +14,9 @@
 
 namespace engine {
 namespace {
+
+static_assert(std::is_same_v<SDL_GLContext, void*>, "the header keeps the GL context as void*");
+static_assert(std::is_same_v<SDL_FingerID, int64_t>, "the header keeps SDL finger ids as int64_t");
 
 std::optional<KeyCode> TranslateKey(SDL_Keycode k) {
   // Printable keys share their ASCII values with our key codes.
@@ -165,7 +171,7 @@ Vector2 Window::ToPixels(float x, float y) const {
   return {x * sx, static_cast<float>(height_) - y * sy};
 }
 
-int Window::FingerIndex(SDL_FingerID id, bool allocate) {
+int Window::FingerIndex(int64_t id, bool allocate) {
   auto it = fingers_.find(id);
   if (it != fingers_.end()) return it->second;
   if (!allocate) return -1;

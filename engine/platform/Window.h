@@ -9,8 +9,7 @@
 //   if (!window) window = Window::Open({.headless = true, .wantGL = true, ...}, &error);  // or none
 //   ... each frame: window->PollEvents(input, events); runtime.Frame(); window->Swap();
 #pragma once
-#include <SDL.h>
-
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +17,10 @@
 #include <vector>
 
 #include "engine/math/Vector.h"
+
+// SDL stays behind this header: only the window's source and the GUI glue need it.
+struct SDL_Window;
+union SDL_Event;
 
 namespace engine {
 
@@ -69,7 +72,7 @@ class Window {
 
   // For the GUI backends (Dear ImGui's SDL2 and OpenGL3 glue).
   SDL_Window* sdlWindow() const { return window_; }
-  SDL_GLContext glContext() const { return context_; }
+  void* glContext() const { return context_; }  // an SDL_GLContext
   // Sees every SDL event before it is translated; returns an id for RemoveEventHook.
   int AddEventHook(std::function<void(const SDL_Event&)> hook);
   void RemoveEventHook(int id);
@@ -79,10 +82,10 @@ class Window {
   bool Create(const WindowOptions& options, std::string* error);
   void UpdateSize();
   Vector2 ToPixels(float windowX, float windowY) const;
-  int FingerIndex(SDL_FingerID id, bool allocate);
+  int FingerIndex(int64_t sdlFinger, bool allocate);
 
   SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
+  void* context_ = nullptr;  // SDL_GLContext
   bool ownsVideo_ = false;
   bool headless_ = false;
   bool mouseAsTouch_ = false;
@@ -90,7 +93,7 @@ class Window {
   int width_ = 1, height_ = 1;
   std::vector<std::pair<int, std::function<void(const SDL_Event&)>>> hooks_;
   int nextHook_ = 0;
-  std::unordered_map<SDL_FingerID, int> fingers_;  // SDL finger -> our finger index (lowest free)
+  std::unordered_map<int64_t, int> fingers_;  // SDL finger -> our finger index (lowest free)
 };
 
 }  // namespace engine

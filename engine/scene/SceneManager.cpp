@@ -10,11 +10,14 @@
 
 namespace engine {
 
+AsyncOperation::AsyncOperation() = default;
+AsyncOperation::~AsyncOperation() = default;
+
 void SceneManager::Fail(AsyncOperation& op, const std::string& message) {
   op.error_ = message;
   op.done_ = true;
   op.step_ = AsyncOperation::Step::Done;
-  op.doc_ = YAML::Node();
+  op.doc_.reset();
   Debug::LogError(message);
   if (Scene* s = SceneOf(op)) Runtime::Current().UnloadScene(*s);  // nothing half-loaded stays
 }
@@ -84,13 +87,13 @@ bool SceneManager::Advance(AsyncOperation& op) {
   try {
     switch (op.step_) {
       case AsyncOperation::Step::Parse:
-        op.doc_ = SceneFile::Parse(op.file_);
+        op.doc_ = std::make_unique<YAML::Node>(SceneFile::Parse(op.file_));
         op.step_ = AsyncOperation::Step::Build;
         op.progress_ = 0.45f;
         return false;
       case AsyncOperation::Step::Build:
-        SceneFile::BuildScene(op.doc_, op.file_, *scene);
-        op.doc_ = YAML::Node();
+        SceneFile::BuildScene(*op.doc_, op.file_, *scene);
+        op.doc_.reset();
         op.step_ = AsyncOperation::Step::Activate;
         op.progress_ = 0.9f;
         return false;

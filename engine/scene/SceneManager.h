@@ -3,14 +3,16 @@
 // objects when activation is allowed. A load that fails logs one line (file, line, field) and leaves
 // nothing behind; its operation is done with an error.
 #pragma once
-#include <yaml-cpp/yaml.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/System.h"
+
+namespace YAML {
+class Node;
+}
 
 namespace engine {
 
@@ -20,6 +22,11 @@ enum class LoadSceneMode { Single, Additive };
 
 class AsyncOperation {
  public:
+  AsyncOperation();
+  ~AsyncOperation();
+  AsyncOperation(const AsyncOperation&) = delete;
+  AsyncOperation& operator=(const AsyncOperation&) = delete;
+
   float progress() const { return progress_; }
   bool isDone() const { return done_; }
   bool allowSceneActivation = true;
@@ -37,7 +44,7 @@ class AsyncOperation {
   std::string sceneName_;
   std::string file_;
   int sceneHandle_ = 0;
-  YAML::Node doc_;
+  std::unique_ptr<YAML::Node> doc_;  // the parsed file, between the parse and the build steps
   float progress_ = 0;
   bool done_ = false;
   std::string error_;

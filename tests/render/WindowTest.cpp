@@ -1,5 +1,6 @@
 // The window's translation of SDL events into engine input and notifications, through SDL's own
 // queue (events pushed as the system would deliver them).
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
