@@ -3,6 +3,8 @@
 //                            idle run through the game; every level of the level table by default
 //     --write-scripts DIR    keeps the generated scripts (<scene>_win.txt, <scene>_idle.txt)
 //     --chapter N            only the levels of chapter N
+// Levels of one chapter checked in table order must not get easier: fewer blocks needed, or with as
+// many a larger share of winning placements, fails the level.
 //   preview LEVEL FILE.png   draws the level from above with the witness placement
 // LEVEL is a scene name (Level_05) or a level id (3010105). Exit codes: 0 every level passes,
 // 1 a level fails, 2 usage or bad input.
@@ -81,7 +83,23 @@ bool WriteFile(const std::string& file, const std::string& text) {
 }
 
 // Checks one level and prints its table; true when it passes.
-bool CheckLevel(const TableLevel& t, const std::string& assets, const std::string& game, const std::string& dir) {
+// What the difficulty order compares: the fewest blocks a win needs, then the share of placements
+// that win (smaller is harder).
+struct Figures {
+  int fewest = -1;
+  long wins = 0, placements = 0;
+};
+// Whether `b` is harder than or as hard as `a`.
+bool NotEasier(const Figures& a, const Figures& b) {
+  if (b.fewest != a.fewest) return b.fewest > a.fewest;
+  // wins_b / placements_b <= wins_a / placements_a, without rounding.
+  return static_cast<double>(b.wins) * static_cast<double>(a.placements) <=
+         static_cast<double>(a.wins) * static_cast<double>(b.placements);
+}
+
+// `previous` (with its figures `before`) is the level checked just before, or none.
+bool CheckLevel(const TableLevel& t, const std::string& assets, const std::string& game, const std::string& dir,
+                const TableLevel* previous, const Figures& before, Figures& figures) {
   std::cout << t.scene << " (" << t.id << ", chapter " << t.chapter << ", \"" << t.name << "\")\n";
   SearchResult r = Search(t.scene, assets);
   std::vector<std::string> problems;
@@ -89,6 +107,11 @@ bool CheckLevel(const TableLevel& t, const std::string& assets, const std::strin
     std::cout << "  problem        " << r.problem << "\n  result         FAIL\n\n";
     return false;
   }
+  figures = {r.fewestBlocks, r.wins, r.placements};
+  if (previous && t.id && previous->chapter == t.chapter && before.fewest >= 0 && r.fewestBlocks >= 0 &&
+      !NotEasier(before, figures))
+    problems.push_back("easier than " + previous->scene + ", the level before it in chapter " +
+                       std::to_string(t.chapter) + " (fewest blocks, then share of winning placements)");
   std::string names;
   for (const BlockChoices& b : r.blocks) names += (names.empty() ? "" : ", ") + b.name;
   std::cout << "  blocks         " << r.blocks.size() << " (" << names << ")\n";
@@ -206,8 +229,17 @@ int main(int argc, char** argv) {
       return kBadInput;
     }
   }
+  // Within a chapter the levels of the table must not get easier by the figures above.
   int failed = 0;
-  for (const TableLevel& t : picked) failed += !CheckLevel(t, assets, game, dir);
+  const TableLevel* previous = nullptr;
+  Figures before;
+  for (const TableLevel& t : picked) {
+    Figures now;
+    bool ok = CheckLevel(t, assets, game, dir, previous, before, now);
+    failed += !ok;
+    previous = &t;
+    before = now;
+  }
   if (temporary) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
