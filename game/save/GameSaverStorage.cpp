@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Settings.h"
+#include "engine/save/FileIo.h"
 #include "game/logging/Debugger.h"
 #include "game/save/PlayerJson.h"
 #include "game/util/FileHelper.h"
@@ -49,8 +50,37 @@ void GameSaverStorage::DeleteOldSaves() const {
   Tov::Debugger::LogDebug("[Tovka] 删除旧存档结束.");
 }
 
+void GameSaverStorage::RemoveLeftoverTemporaries() const {
+  // A process that died while saving leaves its temporary file; only names the save itself makes.
+  for (std::string_view id : {GameSaverConstant::g_identifier, GameSaverConstant::g_identifierBackUp}) {
+    try {
+      for (const auto& path : engine::RemoveLeftoverTemporaries(m_saveGame.PathOf(id)))
+        Tov::Debugger::LogDebug("[Tovka] 删除保存中断留下的临时文件:{0}", path.string());
+    } catch (const std::exception& e) {
+      Tov::Debugger::LogError("[Tovka] 删除保存中断留下的临时文件失败:{0}", e.what());
+    }
+  }
+}
+
+void GameSaverStorage::KeepUnreadableSaves() const {
+  // Neither file gave a record, and the next save would write over both: whatever is there is
+  // kept under a name that says why and when, for whoever can still rescue it.
+  for (std::string_view id : {GameSaverConstant::g_identifier, GameSaverConstant::g_identifierBackUp}) {
+    try {
+      const std::filesystem::path path = m_saveGame.PathOf(id);
+      std::error_code ec;
+      if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) continue;
+      const std::filesystem::path aside = engine::MoveAside(path, "unreadable");
+      Tov::Debugger::LogError("[Tovka] 存档无法读取，已保留为:{0}", aside.string());
+    } catch (const std::exception& e) {
+      Tov::Debugger::LogError("[Tovka] 无法保留无法读取的存档:{0}", e.what());
+    }
+  }
+}
+
 ObjPlayer GameSaverStorage::Load() {
   DeleteOldSaves();
+  RemoveLeftoverTemporaries();
   Tov::Debugger::LogDebug("[Tovka] 开始加载存档......");
   std::optional<ObjPlayer> record;
   try {
@@ -68,6 +98,7 @@ ObjPlayer GameSaverStorage::Load() {
     }
   }
   if (!record) {
+    KeepUnreadableSaves();
     record.emplace();
     Tov::Debugger::LogDebug("[Tovka] 没有存档，创建一份新的存档");
   }

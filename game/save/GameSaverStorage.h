@@ -1,6 +1,9 @@
 // Keeps the player record on disk twice, as a main file and a backup with the same content.
 // Loading tries the main file, then the backup, then makes a new record; saving writes the main
 // file and, only once that has succeeded, the backup, so that one good copy always survives.
+// Loading first removes the temporary files a save that died half-way left (".SaveData_1.XXXXXX");
+// when neither file gives a record, the files that are there are kept aside as
+// "SaveData_1.unreadable-YYYYMMDD-HHMMSS" before the new record can replace them.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -31,7 +34,8 @@ class GameSaverStorage : public Tov::Singleton<GameSaverStorage> {
 
   // Configures the save library; call before Load and Save.
   void Init();
-  // Never fails: a record from the main file, else the backup, else a new one (not written yet).
+  // Never fails: a record from the main file, else the backup, else a new one (not written yet;
+  // unreadable files are moved aside first).
   ObjPlayer Load();
   // True when both files were written. Null writes nothing and logs the error line.
   bool Save(const ObjPlayer* objPlayer);
@@ -43,6 +47,8 @@ class GameSaverStorage : public Tov::Singleton<GameSaverStorage> {
   GameSaverStorage() : GameSaverStorage(GameOptions()) {}
 
   void DeleteOldSaves() const;
+  void RemoveLeftoverTemporaries() const;
+  void KeepUnreadableSaves() const;
 
   Options m_options;
   engine::SaveGame m_saveGame;

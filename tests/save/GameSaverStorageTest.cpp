@@ -1,6 +1,9 @@
 // The two save files: load order main, backup, new record; save order main, then backup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
+
 #include "engine/save/FileIo.h"
 #include "engine/save/SaveError.h"
 #include "game/save/GameSaver.h"
@@ -111,17 +114,53 @@ TEST(GameSaverStorage, FallsBackToTheBackupWhenTheMainFileIsUnusable) {
   }
 }
 
-TEST(GameSaverStorage, BothFilesBrokenGiveANewRecordThatTheNextSaveWrites) {
+// Nothing is thrown away: files that neither load are kept aside (with the time in their name)
+// before the new record can be written over them, and the log says where.
+TEST(GameSaverStorage, BothFilesBrokenAreKeptAsideAndGiveANewRecordThatTheNextSaveWrites) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, std::string>> files;
+  };
+  const Case cases[] = {
+      {"both broken", {{kMain, "\xEF\xBB\xBFnot a save"}, {kBackUp, ""}}},
+      {"main broken, no backup", {{kMain, "\xEF\xBB\xBFnot a save"}}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    for (const auto& [name, bytes] : c.files) WriteBytes(dir / name, bytes);
+    LogCapture log;
+    EXPECT_EQ(Storage(dir)->Load(), ObjPlayer()) << c.what;
+    EXPECT_TRUE(log.Contains("[Tovka] 加载主存档失败:"));
+    EXPECT_TRUE(log.Contains("[Tovka] 没有存档，创建一份新的存档"));
+    const std::vector<std::string> names = dir.Names();
+    ASSERT_EQ(names.size(), c.files.size()) << c.what;
+    for (const auto& [name, bytes] : c.files) {
+      const std::regex aside(std::string(name) + R"(\.unreadable-\d{8}-\d{6})");
+      auto it =
+          std::find_if(names.begin(), names.end(), [&](const std::string& n) { return std::regex_match(n, aside); });
+      ASSERT_NE(it, names.end()) << c.what << ": " << name;
+      EXPECT_EQ(ReadBytes(dir / *it), bytes);
+      const auto said = log.Matching("[Tovka] 存档无法读取，已保留为:" + (dir / *it).string());
+      ASSERT_EQ(said.size(), 1u) << c.what;
+      EXPECT_EQ(said[0].type, engine::LogType::Error);
+    }
+    EXPECT_TRUE(Storage(dir)->Save(SomePlayer(1)));
+    EXPECT_EQ(Storage(dir)->Load(), SomePlayer(1));
+    EXPECT_EQ(dir.Names().size(), c.files.size() + 2) << "the kept files stay beside the new ones";
+  }
+}
+
+TEST(GameSaverStorage, LoadingRemovesTheTemporaryFilesOfASaveThatDiedAndNothingElse) {
   TempDir dir;
-  WriteBytes(dir / kMain, "\xEF\xBB\xBFnot a save");
-  WriteBytes(dir / kBackUp, "");
+  Storage(dir)->Save(SomePlayer(700));
+  for (const char* name : {".SaveData_1.Xy12Zq", ".SaveData_1_BackUp.000000", ".SaveData_1.short", ".Other.abcdef"})
+    WriteBytes(dir / name, "half a save");
   LogCapture log;
-  EXPECT_EQ(Storage(dir)->Load(), ObjPlayer());
-  EXPECT_TRUE(log.Contains("[Tovka] 加载主存档失败:"));
-  EXPECT_TRUE(log.Contains("[Tovka] 加载备份存档失败:"));
-  EXPECT_TRUE(log.Contains("[Tovka] 没有存档，创建一份新的存档"));
-  EXPECT_TRUE(Storage(dir)->Save(SomePlayer(1)));
-  EXPECT_EQ(Storage(dir)->Load(), SomePlayer(1));
+  EXPECT_EQ(Storage(dir)->Load(), SomePlayer(700));
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{".Other.abcdef", ".SaveData_1.short", kMain, kBackUp}));
+  EXPECT_TRUE(log.Contains("[Tovka] 删除保存中断留下的临时文件:" + (dir / ".SaveData_1.Xy12Zq").string()));
+  EXPECT_TRUE(log.Contains("[Tovka] 删除保存中断留下的临时文件:" + (dir / ".SaveData_1_BackUp.000000").string()));
+  EXPECT_FALSE(log.Contains("存档无法读取"));
 }
 
 TEST(GameSaverStorage, AFailedWriteLeavesTheOtherFilesReadable) {

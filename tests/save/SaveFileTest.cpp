@@ -2,6 +2,8 @@
 // facility's file handling: fresh salts, missing files, unreadable JSON, failed and atomic writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <nlohmann/json.hpp>
 
 #include "engine/save/Base64.h"
@@ -19,6 +21,7 @@ using save_test::LogCapture;
 using save_test::ReadBytes;
 using save_test::SharedVector;
 using save_test::TempDir;
+using save_test::WriteBytes;
 
 constexpr const char* kPassword = "k!t*pw&z#q";
 
@@ -135,6 +138,51 @@ TEST(WriteFileAtomically, FailsWithoutTouchingTheTargetOrLeavingATemporaryFile) 
   engine::WriteFileAtomically(dir / "sub" / "File", "two");
   EXPECT_EQ(ReadBytes(dir / "sub" / "File"), "two");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "sub"), {}), 1);
+}
+
+// A process killed between making its temporary file and renaming it leaves the file behind; the
+// clean-up takes exactly those names and nothing that merely looks alike.
+TEST(RemoveLeftoverTemporaries, RemovesOnlyTheTemporaryNamesOfThatFile) {
+  TempDir dir;
+  const std::vector<std::string> leftovers = {".SaveData_1.AbC123", ".SaveData_1.zzzzzz"};
+  const std::vector<std::string> others = {
+      "SaveData_1",        ".SaveData_1.AbC12",         ".SaveData_1.AbC1234", ".SaveData_1.abc-12",
+      "SaveData_1.AbC123", ".SaveData_1_BackUp.x1y2z3", ".Other.abc123",       "SaveData_1.unreadable-20261224-170102"};
+  for (const auto& name : leftovers) WriteBytes(dir / name, "half a save");
+  for (const auto& name : others) WriteBytes(dir / name, "keep");
+  std::filesystem::create_directories(dir / ".SaveData_1.DIR123");
+  std::filesystem::create_symlink(dir / "SaveData_1", dir / ".SaveData_1.LNK123");
+
+  auto removed = engine::RemoveLeftoverTemporaries(dir / "SaveData_1");
+  std::sort(removed.begin(), removed.end());
+  EXPECT_EQ(removed, (std::vector<std::filesystem::path>{dir / leftovers[0], dir / leftovers[1]}));
+  std::vector<std::string> expected = others;
+  expected.push_back(".SaveData_1.DIR123");
+  expected.push_back(".SaveData_1.LNK123");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(dir.Names(), expected);
+  EXPECT_TRUE(engine::RemoveLeftoverTemporaries(dir / "Missing" / "SaveData_1").empty()) << "no directory: nothing";
+}
+
+TEST(MoveAside, KeepsTheBytesUnderANameWithTheTimeAndNeverOverwrites) {
+  TempDir dir;
+  std::tm when{};
+  when.tm_year = 2026 - 1900;
+  when.tm_mon = 11;
+  when.tm_mday = 24;
+  when.tm_hour = 17;
+  when.tm_min = 1;
+  when.tm_sec = 2;
+  when.tm_isdst = -1;
+  const std::time_t t = std::mktime(&when);
+  WriteBytes(dir / "SaveData_1", "first");
+  EXPECT_EQ(engine::MoveAside(dir / "SaveData_1", "unreadable", t), dir / "SaveData_1.unreadable-20261224-170102");
+  WriteBytes(dir / "SaveData_1", "second");
+  EXPECT_EQ(engine::MoveAside(dir / "SaveData_1", "unreadable", t), dir / "SaveData_1.unreadable-20261224-170102-2");
+  EXPECT_EQ(ReadBytes(dir / "SaveData_1.unreadable-20261224-170102"), "first");
+  EXPECT_EQ(ReadBytes(dir / "SaveData_1.unreadable-20261224-170102-2"), "second");
+  EXPECT_FALSE(std::filesystem::exists(dir / "SaveData_1"));
+  EXPECT_THROW(engine::MoveAside(dir / "SaveData_1", "unreadable", t), engine::SaveError);
 }
 
 }  // namespace
