@@ -40,8 +40,12 @@ InputSystem& Inputs() { return Runtime::Get<InputSystem>(); }
 }  // namespace
 
 InputScript::InputScript() {
-  // Every line logged from now on, so expect-log can look back.
-  logHook_ = Debug::AddHook([this](const std::string& m, const std::string&, LogType) { logLines_.push_back(m); });
+  // expect-log looks back over the lines logged since its script was loaded. Only the texts it asks
+  // for are kept, as seen or not: a session runs for hours and logs every level it plays.
+  logHook_ = Debug::AddHook([this](const std::string& m, const std::string&, LogType) {
+    for (auto& [text, seen] : expectedLogs_)
+      if (!seen && m.find(text) != std::string::npos) seen = true;
+  });
   RegisterBuiltins();
   RegisterPointerCommands();
 }
@@ -124,8 +128,8 @@ void InputScript::RegisterBuiltins() {
   RegisterCommand(
       "expect-log",
       [this](const ScriptCommand& c, int) {
-        for (auto& l : logLines_)
-          if (l.find(c.rest) != std::string::npos) return CommandResult::Done();
+        auto it = expectedLogs_.find(c.rest);
+        if (it != expectedLogs_.end() && it->second) return CommandResult::Done();
         return CommandResult::Fail("no logged line contains \"" + c.rest + "\"");
       },
       [](const ScriptCommand& c) { return c.rest.empty() ? std::string("expect-log needs a text") : std::string(); });
@@ -180,6 +184,11 @@ bool InputScript::LoadText(const std::string& text, const std::string& name, std
     }
     commands_.push_back(std::move(c));
   }
+  // A text the previous script also asked for keeps what was seen meanwhile.
+  std::map<std::string, bool> expected;
+  for (const ScriptCommand& c : commands_)
+    if (c.name == "expect-log") expected[c.rest] = expectedLogs_.count(c.rest) && expectedLogs_[c.rest];
+  expectedLogs_ = std::move(expected);
   loaded_ = true;
   next_ = 0;
   calls_ = 0;

@@ -75,7 +75,8 @@ class InputScript final : public System {
   bool failed_ = false;
   std::string failure_;
   std::string fileName_;
-  std::vector<std::string> logLines_;
+  // The expect-log texts of the loaded script, each with whether a line containing it was logged.
+  std::map<std::string, bool> expectedLogs_;
   int logHook_ = 0;
   int waitFrames_ = 0;
   double waitUntil_ = -1;

@@ -39,7 +39,12 @@ bool EventManager::Add(int32_t key, EventHandle handle, engine::GameObject* game
   entry->m_objRelate = gameObj != nullptr;
   entry->m_handle = std::move(handle);
   entry->m_gameObj = engine::Ref<engine::GameObject>(gameObj);
-  m_listenerTable[key].push_back(std::move(entry));
+  Listeners& list = m_listenerTable[key];
+  // Delivery drops the listeners of destroyed objects, but some keys are seldom or never raised
+  // (the shop, the coin events, the debug switches) while every level's screens register for them
+  // again: without this each level would leave its dead listeners behind for good.
+  std::erase_if(list, [](const std::shared_ptr<EventManagerData>& e) { return e->ObjectGone(); });
+  list.push_back(std::move(entry));
   return true;
 }
 

@@ -1,7 +1,8 @@
 // EventManager: the game's event bus. Senders deliver an event at once (TriggerEvent) or queue it
 // for the once-per-frame drain in Update (QueueEvent); receivers register handlers per key, most of
 // them tied to their own scene object so that they are dropped once it is destroyed (nobody
-// unregisters by hand). A routine can wait for one event of a key with a time-out (WaitEvent).
+// unregisters by hand; the entry itself goes at the key's next delivery or registration). A routine can wait for one
+// event of a key with a time-out (WaitEvent).
 //
 // Delivery walks a copy of the key's listeners, in registration order: listeners added meanwhile
 // wait for the next event, removed ones are still called. A handler that throws is logged

@@ -92,6 +92,19 @@ TEST_F(EventManagerTest, ObjectTiedListenersOfGoneObjectsAreSkippedAndDropped) {
   }
 }
 
+TEST_F(EventManagerTest, AKeyThatIsNeverRaisedKeepsOnlyTheListenersOfLiveObjects) {
+  // Every level's screens listen for the shop, which a level may never open: level after level,
+  // the key holds this level's listener and the free one, not one per level played.
+  em.AddListener(EEventType::System_Shop, Recorder("free"));
+  for (int level = 0; level < 50; ++level) {
+    auto& screen = engine::GameObject::Create("ShopPanel");
+    em.AddListener(EEventType::System_Shop, Recorder("panel"), screen);
+    EXPECT_EQ(em.ListenerCount(static_cast<int32_t>(EEventType::System_Shop)), 2);
+    engine::Object::Destroy(&screen);
+    rt.Frame();
+  }
+}
+
 TEST_F(EventManagerTest, AnObjectDestroyedByAHandlerOfTheSameEventIsDroppedAfterIt) {
   auto& go = engine::GameObject::Create("Victim");
   em.AddListener(
