@@ -37,3 +37,14 @@ target_include_directories(recast::recast INTERFACE ${RECAST_INCLUDE_DIR})
 add_library(br::stacktrace INTERFACE IMPORTED GLOBAL)
 target_compile_definitions(br::stacktrace INTERFACE BOOST_STACKTRACE_USE_BACKTRACE)
 target_link_libraries(br::stacktrace INTERFACE Boost::boost ${CMAKE_DL_LIBS} backtrace)
+# libbacktrace comes with gcc, its header in gcc's private include folder that only g++ searches.
+# Other compilers (clang finds the archive through gcc's library folder) get a copy of that one
+# header: the folder itself holds gcc's own intrinsics headers, which would shadow the compiler's.
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libbacktrace.a
+                  OUTPUT_VARIABLE BR_BACKTRACE_ARCHIVE OUTPUT_STRIP_TRAILING_WHITESPACE)
+  get_filename_component(BR_BACKTRACE_DIR "${BR_BACKTRACE_ARCHIVE}" DIRECTORY)
+  find_file(BR_BACKTRACE_HEADER backtrace.h PATHS "${BR_BACKTRACE_DIR}/include" NO_DEFAULT_PATH REQUIRED)
+  file(COPY "${BR_BACKTRACE_HEADER}" DESTINATION "${CMAKE_BINARY_DIR}/include/backtrace")
+  target_include_directories(br::stacktrace SYSTEM INTERFACE "${CMAKE_BINARY_DIR}/include/backtrace")
+endif()

@@ -40,8 +40,11 @@ class UiEvent {
     std::vector<std::pair<int, Listener>> snapshot;
     snapshot.reserve(entries_.size());
     for (const Entry& e : entries_) snapshot.emplace_back(e.token, e.fn);
-    for (auto& [token, fn] : snapshot) {
-      auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.token == token; });
+    // A plain pair, not a structured binding: clang 14 cannot capture those in a lambda.
+    for (auto& entry : snapshot) {
+      const int token = entry.first;
+      Listener& fn = entry.second;
+      auto it = std::find_if(entries_.begin(), entries_.end(), [token](const Entry& e) { return e.token == token; });
       if (it == entries_.end() || !it->live()) continue;
       try {
         fn(args...);

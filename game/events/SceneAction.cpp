@@ -35,8 +35,10 @@ void NameField(engine::FieldVisitor& v, const char* field, std::string& text, co
 engine::Component* FindComponent(engine::GameObject& go, const std::string& typeName) {
   const engine::ComponentRegistry::Entry* entry = engine::ComponentRegistry::Find(typeName);
   if (!entry) return nullptr;
-  for (const auto& c : go.components())
-    if (!c->IsDestroyPending() && std::type_index(typeid(*c)) == entry->type) return c.get();
+  for (const auto& c : go.components()) {
+    const engine::Component& component = *c;
+    if (!component.IsDestroyPending() && std::type_index(typeid(component)) == entry->type) return c.get();
+  }
   return nullptr;
 }
 

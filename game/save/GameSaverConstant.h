@@ -12,4 +12,7 @@ class GameSaverConstant {
   static inline const std::vector<std::string> m_oldSaveDataName{};
 };
 
-static_assert(std::string(GameSaverConstant::g_identifier) + "_BackUp" == GameSaverConstant::g_identifierBackUp);
+// The backup's name is the save's name and "_BackUp" (compared as views: a constexpr std::string is
+// not a constant expression for clang 14 over libstdc++ 12 or libc++ 13).
+static_assert(GameSaverConstant::g_identifierBackUp.starts_with(GameSaverConstant::g_identifier) &&
+              GameSaverConstant::g_identifierBackUp.substr(GameSaverConstant::g_identifier.size()) == "_BackUp");

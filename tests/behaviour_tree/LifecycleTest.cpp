@@ -10,7 +10,7 @@ namespace bt_test {
 namespace {
 
 using namespace AI::BT;
-constexpr Status S = Status::Success, F = Status::Failure, R = Status::Running, A = Status::Aborted;
+constexpr Status S = Status::Success, R = Status::Running;
 
 class Lifecycle : public testing::TestWithParam<TreeCase> {};
 TEST_P(Lifecycle, Behaves) { RunCase(GetParam()); }

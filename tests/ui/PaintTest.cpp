@@ -43,7 +43,7 @@ TEST_F(Paint, WidgetsDrawInTreeOrderWithTheirSpritesAndSizes) {
   EXPECT_EQ(calls[1].detail, "第一关 First Rescue");
   EXPECT_FLOAT_EQ(calls[1].size, 30) << "font size is in canvas units";
   EXPECT_EQ(calls[2].kind, "rect");
-  EXPECT_EQ(calls[2].color, Color(0, 0, 0, 0.5f));
+  EXPECT_EQ(calls[2].color, (Color{0, 0, 0, 0.5f}));
 }
 
 TEST_F(Paint, TintsAndGroupAlphaMultiplyIntoTheColour) {
@@ -56,17 +56,17 @@ TEST_F(Paint, TintsAndGroupAlphaMultiplyIntoTheColour) {
   Image& image = b.AddComponent<Image>();
   Button& button = b.AddComponent<Button>();
 
-  EXPECT_EQ(Draw()[0].color, Color(1, 1, 1, 0.5f));
+  EXPECT_EQ(Draw()[0].color, (Color{1, 1, 1, 0.5f}));
   MouseDown({270, 480});
   ASSERT_TRUE(button.isPressed());
   Color pressed = button.colors.pressedColor;
-  EXPECT_EQ(Draw()[0].color, Color(pressed.r, pressed.g, pressed.b, 0.5f));
+  EXPECT_EQ(Draw()[0].color, (Color{pressed.r, pressed.g, pressed.b, 0.5f}));
   MouseUp({270, 480});
   button.interactable = false;
   Color disabled = button.colors.disabledColor;
-  EXPECT_EQ(Draw()[0].color, Color(disabled.r, disabled.g, disabled.b, disabled.a * 0.5f));
+  EXPECT_EQ(Draw()[0].color, (Color{disabled.r, disabled.g, disabled.b, disabled.a * 0.5f}));
   image.color = {1, 0, 0, 1};
-  EXPECT_EQ(Draw()[0].color, Color(disabled.r, 0, 0, disabled.a * 0.5f));
+  EXPECT_EQ(Draw()[0].color, (Color{disabled.r, 0, 0, disabled.a * 0.5f}));
 
   group.alpha = 0;
   EXPECT_TRUE(Draw().empty()) << "a faded-out panel draws nothing";

@@ -81,7 +81,7 @@ TEST_F(UiScene, WidgetsLoadFromASceneFileAndWork) {
   Button* button = start->GetComponent<Button>();
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->targetGraphic.get(), start->GetComponent<Image>());
-  EXPECT_EQ(button->colors.pressedColor, Color(128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1));
+  EXPECT_EQ(button->colors.pressedColor, (Color{128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1}));
   EXPECT_EQ(start->GetComponent<Image>()->imageType, Image::Type::Sliced);
   Text* label = GameObject::Find("Canvas/StartButton/Label")->GetComponent<Text>();
   EXPECT_EQ(label->text, "开始 Start");
