@@ -247,6 +247,9 @@ SearchResult Search(const std::string& scene, const std::string& assetsDir) {
     drags[i]->transform().set_position(s.centre);
   };
   auto leaf = [&](int moved) {
+    // The game's own landing rule has the last word (landing cells, no block on another's cells).
+    for (size_t i = 0; i < n; ++i)
+      if (choice[i] >= 0 && !drags[i]->CanLandAt(drags[i]->transform().position())) return;
     ++result.placements;
     if (!won()) return;
     ++result.wins;
