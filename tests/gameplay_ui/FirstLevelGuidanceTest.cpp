@@ -121,6 +121,7 @@ TEST_F(FirstLevel, HintTextsReadOnWhateverIsBehindThem) {
   ASSERT_EQ(Play("expect-state GamePrepare 1200\nframes 2\n"), "");
   ExpectReadable("Canvas/PreparePanel/Root/TextBand", "Canvas/PreparePanel/Root/Title");
   ExpectReadable("Canvas/PreparePanel/Root/TextBand", "Canvas/PreparePanel/Root/Hint");
+  ExpectReadable("Canvas/MainUI/LevelNameBand", "Canvas/MainUI/LevelName");
   ASSERT_EQ(Play("frames 30\nclick StartButton\nexpect-state GamePlaying\nwait 3\n"), "");
   ExpectReadable("DragHint/Content/Caption", "DragHint/Content/Caption/Text");
 }
