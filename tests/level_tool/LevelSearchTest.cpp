@@ -105,4 +105,6 @@ TEST_F(LevelSearch, AFileThatIsNoCompactLevelIsAProblem) {
   std::ofstream(dir / "scenes" / "Plain.yaml") << "objects: []\n";
   EXPECT_NE(level_tool::Search("Plain", dir.string()).problem.find("not a compact level file"), std::string::npos);
   EXPECT_NE(Search("    ..?\n").problem.find(":3:7: '?' is no cell"), std::string::npos);
+  EXPECT_NE(level_tool::Search("../scenes/Plain", dir.string()).problem.find("not a plain scene name"),
+            std::string::npos);
 }

@@ -126,6 +126,11 @@ std::vector<TableLevel> ReadLevelTable(const std::string& assetsDir) {
 SearchResult Search(const std::string& scene, const std::string& assetsDir) {
   auto began = std::chrono::steady_clock::now();
   SearchResult result;
+  // Only plain names become paths, as the game's own scene loading demands.
+  if (!engine::SceneFile::IsPlainName(scene)) {
+    result.problem = "'" + scene + "' is not a plain scene name (letters, digits, _ and -)";
+    return result;
+  }
   Headless game(assetsDir);
   const std::string file = assetsDir + "/scenes/" + scene + ".yaml";
   try {

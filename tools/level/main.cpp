@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Paths.h"
+#include "engine/scene/SceneFile.h"
 #include "tools/level/GameRun.h"
 #include "tools/level/LevelPreview.h"
 #include "tools/level/LevelScript.h"
@@ -44,7 +45,7 @@ bool Pick(const std::vector<TableLevel>& table, const std::vector<std::string>& 
         break;
       }
     }
-    if (!found && std::filesystem::exists(assets + "/scenes/" + w + ".yaml")) {
+    if (!found && engine::SceneFile::IsPlainName(w) && std::filesystem::exists(assets + "/scenes/" + w + ".yaml")) {
       out.push_back({0, w, "", 0});  // a draft: searched, not played
       found = true;
     }
@@ -100,7 +101,7 @@ bool NotEasier(const Figures& a, const Figures& b) {
 // `previous` (with its figures `before`) is the level checked just before, or none.
 bool CheckLevel(const TableLevel& t, const std::string& assets, const std::string& game, const std::string& dir,
                 const TableLevel* previous, const Figures& before, Figures& figures) {
-  std::cout << t.scene << " (" << t.id << ", chapter " << t.chapter << ", \"" << t.name << "\")\n";
+  std::cout << t.scene << " (" << t.id << ", chapter " << t.chapter << ", \"" << t.name << "\")" << std::endl;
   SearchResult r = Search(t.scene, assets);
   std::vector<std::string> problems;
   if (!r.problem.empty()) {
@@ -148,11 +149,8 @@ bool CheckLevel(const TableLevel& t, const std::string& assets, const std::strin
   std::snprintf(times, sizeof times, "%.0f ms search, %.0f ms play", r.milliseconds, playMs);
   std::cout << "  time           " << times << "\n";
   for (const std::string& p : problems) std::cout << "  problem        " << p << "\n";
-  std::cout << "  result         "
-            << (!problems.empty() ? "FAIL"
-                : t.id == 0       ? "SEARCHED (a draft, not played)"
-                                  : "PASS")
-            << "\n\n";
+  const char* verdict = !problems.empty() ? "FAIL" : t.id == 0 ? "SEARCHED (a draft, not played)" : "PASS";
+  std::cout << "  result         " << verdict << "\n" << std::endl;
   return problems.empty();
 }
 
