@@ -32,6 +32,11 @@ std::string ReadNumber(std::string_view text, T min, T max, T& out) {
     r = std::from_chars(text.data(), end, value, 10);
   else
     r = std::from_chars(text.data(), end, value, std::chars_format::general);
+  if constexpr (std::is_unsigned_v<T>) {
+    // "-1" is a whole number, only not one this reads.
+    if (text.size() > 1 && text[0] == '-' && text.find_first_not_of("0123456789", 1) == std::string_view::npos)
+      return shown + " is out of range (" + Range(min, max) + ")";
+  }
   if (text.empty() || (r.ec != std::errc() && r.ec != std::errc::result_out_of_range) || r.ptr != end) {
     return shown + (std::is_integral_v<T> ? " is not a whole number" : " is not a number");
   }
@@ -47,6 +52,9 @@ std::string ReadNumber(std::string_view text, T min, T max, T& out) {
 }  // namespace
 
 std::string Int(std::string_view text, int min, int max, int& out) { return ReadNumber(text, min, max, out); }
+std::string Int(std::string_view text, uint64_t min, uint64_t max, uint64_t& out) {
+  return ReadNumber(text, min, max, out);
+}
 std::string Number(std::string_view text, double min, double max, double& out) {
   return ReadNumber(text, min, max, out);
 }

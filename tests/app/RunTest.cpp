@@ -56,8 +56,14 @@ TEST_F(Executable, BadOptionsExitTwoWithOneLineAndUsage) {
     const char* args;
     const char* says;
   } cases[] = {
-      {"--frames abc", "--frames"},
-      {"--frames -3", "--frames"},
+      {"--frames abc", "--frames: 'abc' is not a whole number"},
+      {"--frames -3", "--frames: '-3' is out of range (from 1 to 2147483647)"},
+      {"--frames 0", "--frames: '0' is out of range (from 1 to 2147483647)"},
+      {"--frames 1e3", "--frames: '1e3' is not a whole number"},
+      {"--frames 99999999999", "--frames: '99999999999' is out of range"},
+      {"--seed -1", "--seed: '-1' is out of range (from 0 to 18446744073709551615)"},
+      {"--seed 0x10", "--seed: '0x10' is not a whole number"},
+      {"--screenshot-every 0", "--screenshot-every: '0' is out of range"},
       {"--headless-frames 0", "--headless-frames"},
       {"--screenshots /dev/null/pictures", "--screenshots: cannot create"},
       {"--bogus", "bogus"},
@@ -69,7 +75,12 @@ TEST_F(Executable, BadOptionsExitTwoWithOneLineAndUsage) {
     Result r = RunGame(Args(c.args), env);
     EXPECT_EQ(r.code, 2) << c.args << "\n" << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("1797693"), std::string::npos) << "no 300-digit range: " << r.output;
   }
+  // An empty folder name would quietly mean the default folder.
+  Result empty = RunGame("--headless --scene Empty --frames 1 --data-dir ''", env);
+  EXPECT_EQ(empty.code, 2) << empty.output;
+  EXPECT_EQ(empty.output.rfind("blockrescue: --data-dir: an empty path names no folder", 0), 0u) << empty.output;
 }
 
 TEST_F(Executable, AFirstSceneThatCannotBeBuiltExitsTwoWithTheFileAndLine) {
