@@ -56,4 +56,9 @@ TEST_F(LevelScripts, EachLevelIsWonByItsScriptAndLostByWaiting) {
   EXPECT_EQ(State(), "GamePrepare");
 }
 
+TEST_F(LevelScripts, NearGapFirstIsLostInTheWrongOrder) {
+  ASSERT_EQ(Play(Script("level_13_wrong_order.txt")), "");
+  EXPECT_EQ(State(), "GameLose");
+}
+
 }  // namespace
