@@ -10,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/EngineSystems.h"
+#include "tests/support/engine/Frames.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ using engine::Animator;
 using engine::AnimatorController;
 using engine::GameObject;
 using engine::Vector3;
+using test_support::Frames;
 
 const char* kMachine = R"(
 parameters:
@@ -55,10 +57,6 @@ struct Capture {
   });
   ~Capture() { engine::Debug::RemoveHook(hook); }
 };
-
-void Frames(engine::Runtime& rt, int n) {
-  for (int i = 0; i < n; ++i) rt.Frame();
-}
 
 TEST(Animator, TransitionsFollowBoolAndFloatConditions) {
   struct Step {

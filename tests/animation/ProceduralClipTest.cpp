@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/EngineSystems.h"
+#include "tests/support/engine/Frames.h"
 
 namespace {
 
@@ -16,10 +17,7 @@ using engine::AnimatorController;
 using engine::GameObject;
 using engine::Quaternion;
 using engine::Vector3;
-
-void Frames(engine::Runtime& rt, int n) {
-  for (int i = 0; i < n; ++i) rt.Frame();
-}
+using test_support::Frames;
 
 struct Helicopter {
   GameObject& body = GameObject::Create("Helicopter");

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/engine/TempDir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -27,9 +29,7 @@ std::string RunGame(const std::string& args, int& code) {
 }  // namespace
 
 TEST(Restart, TheGameResumesAtTheSavedLevel) {
-  fs::path dir = fs::temp_directory_path() / ("br_resume_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const test_support::TempDir dir("br_resume");
   std::string scripts = std::string(BR_SOURCE_ASSETS_DIR) + "/../tests/scripts/";
   int code = -1;
   std::string first = RunGame("--data-dir " + dir.string() + " --script " + scripts + "level_01_win.txt", code);
@@ -42,5 +42,4 @@ TEST(Restart, TheGameResumesAtTheSavedLevel) {
   ASSERT_EQ(code, 0) << second;
   EXPECT_NE(second.find("\nLevel_02 | "), std::string::npos) << "the second start plays level 2";
   EXPECT_EQ(second.find("\nLevel_01 | "), std::string::npos);
-  fs::remove_all(dir);
 }

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/engine/TempDir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -32,20 +34,17 @@ Result RunGame(const std::string& args, const std::string& env = "") {
 class Executable : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("br_app_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir / "assets/scenes");
     fs::create_directories(dir / "data");
     std::ofstream(dir / "assets/scenes/Empty.yaml") << "objects:\n  - name: Thing\n";
     env = "BLOCKRESCUE_ASSETS_DIR=" + (dir / "assets").string();
   }
-  void TearDown() override { fs::remove_all(dir); }
   std::string Args(const std::string& more) {
     std::string scene = more.find("--scene") == std::string::npos ? "--scene Empty " : "";
     return "--headless " + scene + "--data-dir " + (dir / "data").string() + " " + more;
   }
   void Script(const std::string& text) { std::ofstream(dir / "s.txt") << text; }
-  fs::path dir;
+  test_support::TempDir dir{"br_app"};
   std::string env;
 };
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/platform/QuitSignals.h"
+#include "tests/support/engine/TempDir.h"
 
 extern char** environ;
 
@@ -50,10 +51,7 @@ TEST(QuitSignalsTest, TheFirstSignalIsHeldForTheRunAndASecondEndsTheProcessAtOnc
 TEST(QuitSignalsTest, AHeadlessRunQuitsOnceAndSavesOnEitherSignal) {
   for (int sig : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGTERM");
-    const fs::path dir =
-        fs::temp_directory_path() / ("br_signal_" + std::to_string(::getpid()) + "_" + std::to_string(sig));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const test_support::TempDir dir("br_signal");
     const fs::path out = dir / "out.txt";
     std::vector<std::string> args = {BR_GAME_EXE, "--headless", "--frames", "100000000", "--data-dir", dir.string()};
     std::vector<char*> argv;
@@ -82,6 +80,5 @@ TEST(QuitSignalsTest, AHeadlessRunQuitsOnceAndSavesOnEitherSignal) {
     EXPECT_EQ(Count(said, std::string("quitting on ") + (sig == SIGINT ? "SIGINT" : "SIGTERM")), 1) << said;
     EXPECT_TRUE(fs::is_regular_file(dir / "SaveData_1"));
     EXPECT_TRUE(fs::is_regular_file(dir / "SaveData_1_BackUp"));
-    fs::remove_all(dir);
   }
 }

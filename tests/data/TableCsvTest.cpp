@@ -12,6 +12,7 @@
 #include "game/data/csv/Csv.h"
 #include "game/data/csv/TableCsv.h"
 #include "tests/data/WireBytes.h"
+#include "tests/support/engine/TempDir.h"
 
 using namespace TovkaData;
 namespace fs = std::filesystem;
@@ -85,14 +86,9 @@ struct BadCsv {
 
 class LevelScenesDir : public testing::Test {
  protected:
-  void SetUp() override {
-    m_dir = fs::temp_directory_path() / ("br_tables_scenes_" + std::to_string(::getpid()));
-    fs::create_directories(m_dir);
-    std::ofstream(m_dir / "Level_01.yaml") << "objects: []\n";
-  }
-  void TearDown() override { fs::remove_all(m_dir); }
-  TableCsv::Options Options() const { return {m_dir}; }
-  fs::path m_dir;
+  void SetUp() override { std::ofstream(m_dir / "Level_01.yaml") << "objects: []\n"; }
+  TableCsv::Options Options() const { return {m_dir.path()}; }
+  test_support::TempDir m_dir{"br_tables_scenes"};
 };
 
 class BadLevelCsv : public LevelScenesDir, public testing::WithParamInterface<BadCsv> {};

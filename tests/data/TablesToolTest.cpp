@@ -12,6 +12,7 @@
 
 #include "game/data/csv/TableCsv.h"
 #include "tests/data/WireBytes.h"
+#include "tests/support/engine/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -28,11 +29,9 @@ class TablesTool : public testing::Test {
  protected:
   void SetUp() override {
     if (!fs::exists(kTool)) GTEST_SKIP() << "build blockrescue-tables first";
-    m_dir = fs::temp_directory_path() / ("br_tables_tool_" + std::to_string(::getpid()));
     fs::create_directories(m_dir / "scenes");
     std::ofstream(m_dir / "scenes/Level_01.yaml") << "objects: []\n";
   }
-  void TearDown() override { fs::remove_all(m_dir); }
 
   fs::path Write(const std::string& name, const std::string& text) {
     std::ofstream(m_dir / name, std::ios::binary) << text;
@@ -54,7 +53,7 @@ class TablesTool : public testing::Test {
     return quoted;
   }
 
-  fs::path m_dir;
+  test_support::TempDir m_dir{"br_tables_tool"};
 };
 
 TEST_F(TablesTool, BadCsvExitsWithTwoAndOneLineNamingFileRowAndColumn) {

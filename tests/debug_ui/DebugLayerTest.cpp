@@ -26,7 +26,7 @@
 #include "game/save/ObjPlayer.h"
 #include "game/top/GameController.h"
 #include "game/ui/UIDebugLayer.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/HeadlessGame.h"
 #ifdef BR_DEVELOPMENT
 #include "game/input/InputTouch.h"
 #include "game/input/JoyStick.h"

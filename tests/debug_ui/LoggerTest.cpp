@@ -12,7 +12,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/logging/Logger.h"
 #include "game/logging/LoggerGUI.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/HeadlessGame.h"
 
 namespace debug_ui_test {
 namespace {

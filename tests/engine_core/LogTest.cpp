@@ -9,34 +9,18 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tests/support/engine/LogCapture.h"
+#include "tests/support/engine/TempDir.h"
 
 using namespace engine;
 
 namespace {
 
-struct Line {
-  std::string message;
-  std::string stack;
-  LogType type;
-};
-
 class LogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Debug::SetConsoleEcho(false);
-    hook_ = Debug::AddHook([this](const std::string& m, const std::string& s, LogType t) {
-      lines.push_back({m, s, t});
-    });
-  }
-  void TearDown() override {
-    Debug::FlushRepeats();
-    Debug::RemoveHook(hook_);
-    Debug::SetConsoleEcho(true);
-  }
-  std::vector<Line> lines;
-
- private:
-  int hook_ = 0;
+  // A repeat held back by one test is written before the capture goes, never into the next test.
+  void TearDown() override { Debug::FlushRepeats(); }
+  test_support::LogCapture lines;
 };
 
 // Kept out of line, and the barrier keeps the call from becoming a jump, so that the frame is there.
@@ -66,11 +50,11 @@ TEST_F(LogTest, AWarningCarriesRawFramesThatTheLogScriptResolvesToTheFunction) {
   // Nothing of the build machine: no paths, only module names and offsets.
   EXPECT_EQ(stack.find('/'), std::string::npos) << stack;
 
-  const auto log = std::filesystem::temp_directory_path() / "br-log-test-stack.txt";
+  const test_support::TempDir dir("br_log_test");
+  const auto log = dir / "stack.txt";
   std::ofstream(log) << lines[0].message << "\n" << stack;
   const std::string resolved =
       RunCommand(std::string(BR_SOURCE_DIR) + "/scripts/symbolize-log " + log.string() + " " + BR_TEST_BINARY_DIR);
-  std::filesystem::remove(log);
   EXPECT_NE(resolved.find("known warning"), std::string::npos) << resolved;
   EXPECT_NE(resolved.find("WarnFromAKnownFunction"), std::string::npos) << resolved;
 }

@@ -15,6 +15,7 @@
 #include "engine/scene/SceneDump.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
+#include "tests/support/engine/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -64,8 +65,6 @@ class SceneFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     Debug::SetConsoleEcho(false);
-    dir = fs::temp_directory_path() / ("br_scene_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir / "scenes");
     fs::create_directories(dir / "prefabs");
     hook = Debug::AddHook([this](const std::string& m, const std::string&, LogType t) {
@@ -79,11 +78,10 @@ class SceneFiles : public ::testing::Test {
   void TearDown() override {
     rt.reset();
     Debug::RemoveHook(hook);
-    fs::remove_all(dir);
   }
   void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
 
-  fs::path dir;
+  test_support::TempDir dir{"br_scene"};
   int hook = 0;
   std::vector<std::string> errors;
   std::unique_ptr<Runtime> rt;

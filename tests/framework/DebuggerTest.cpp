@@ -14,14 +14,14 @@
 #include "engine/core/Log.h"
 #include "game/logging/ConsoleMgr.h"
 #include "game/logging/Debugger.h"
-#include "tests/framework/FrameworkFixture.h"
+#include "tests/support/game/GameWorld.h"
 
 namespace {
 
-using framework_test::FrameworkTest;
+using test_support::GameWorld;
 using Tov::Debugger;
 
-class DebuggerTest : public FrameworkTest {
+class DebuggerTest : public GameWorld {
  protected:
   std::string FileText() {
     std::ifstream in(Debugger::LogFilePath(), std::ios::binary);
@@ -42,13 +42,12 @@ TEST_F(DebuggerTest, ADebugLineIsStampedAndReachesTheFileWhilePlainLinesAndWarni
   Debugger::LogDebug("x");
   Debugger::Log("x");
   Debugger::LogWarning("x");
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_TRUE(std::regex_match(log.lines[0].message, std::regex(R"(\[\d{2}:\d{2}:\d{2}\.\d{3}\]: x)")))
-      << log.lines[0].message;
-  EXPECT_EQ(log.lines[0].type, engine::LogType::Log);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_TRUE(std::regex_match(log[0].message, std::regex(R"(\[\d{2}:\d{2}:\d{2}\.\d{3}\]: x)"))) << log[0].message;
+  EXPECT_EQ(log[0].type, engine::LogType::Log);
   EXPECT_EQ(Debugger::LogFilePath(), (std::filesystem::path(dataDir.path()) / "Debug.log").string());
   EXPECT_EQ(FileText().rfind("\xEF\xBB\xBF", 0), 0u);  // UTF-8 with a byte-order mark
-  EXPECT_EQ(FileLines(), std::vector<std::string>{log.lines[0].message});
+  EXPECT_EQ(FileLines(), std::vector<std::string>{log[0].message});
 }
 
 TEST_F(DebuggerTest, TheStampIsTheLocalTimeOfDay) {
@@ -70,7 +69,7 @@ TEST_F(DebuggerTest, SwitchesDecideWhatIsPrinted) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.isDebug << c.logSwitch);
     Debugger::SetSwitches(c.isDebug, c.logSwitch);
-    log.lines.clear();
+    log.clear();
     Debugger::Log("plain {0}", 1);
     Debugger::LogDebug("debug");
     Debugger::LogWarning("warning");
@@ -93,10 +92,10 @@ TEST_F(DebuggerTest, LogWithTimeRoutesByType) {
                         {engine::LogType::Warning, engine::LogType::Warning},
                         {engine::LogType::Log, engine::LogType::Log}};
   for (const auto& c : cases) {
-    log.lines.clear();
+    log.clear();
     Debugger::LogWithTime("routed", c.in);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].type, c.out) << engine::ToString(c.in);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].type, c.out) << engine::ToString(c.in);
   }
 }
 
@@ -105,23 +104,23 @@ TEST_F(DebuggerTest, AnErrorLineIsFollowedByItsStackInTheFile) {
   const auto lines = FileLines();
   ASSERT_GE(lines.size(), 2u);
   EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(\[\d{2}:\d{2}:\d{2}\.\d{3}\]: a 5)"))) << lines[0];
-  EXPECT_EQ(lines[1] + "\n", log.lines[0].stack.substr(0, lines[1].size() + 1));
+  EXPECT_EQ(lines[1] + "\n", log[0].stack.substr(0, lines[1].size() + 1));
   EXPECT_FALSE(lines[1].empty());
 }
 
 TEST_F(DebuggerTest, AFormatThatDoesNotFitPrintsNothing) {
   EXPECT_NO_THROW(Debugger::LogError("{1}", 5));
   EXPECT_NO_THROW(Debugger::LogDebug("{0", 5));
-  EXPECT_TRUE(log.lines.empty());
+  EXPECT_TRUE(log.empty());
   Debugger::LogDebug("{0} stays as it is");  // the single-text form does not format
   EXPECT_EQ(log.Count("]: {0} stays as it is"), 1);
 }
 
 TEST_F(DebuggerTest, ExceptionsArePrintedWithoutAStamp) {
   Debugger::LogException(std::runtime_error("bad thing"));
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_EQ(log.lines[0].message, "bad thing");
-  EXPECT_EQ(log.lines[0].type, engine::LogType::Exception);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].message, "bad thing");
+  EXPECT_EQ(log[0].type, engine::LogType::Exception);
 }
 
 TEST_F(DebuggerTest, HistoryKeepsTheLastSixteenLines) {

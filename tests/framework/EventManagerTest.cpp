@@ -13,11 +13,11 @@
 #include "game/events/GameEvent.h"
 #include "game/events/SysEvent.h"
 #include "game/logging/Debugger.h"
-#include "tests/framework/FrameworkFixture.h"
+#include "tests/support/game/GameWorld.h"
 
 namespace {
 
-using framework_test::FrameworkTest;
+using test_support::GameWorld;
 
 class Host : public engine::Component {};
 
@@ -34,7 +34,7 @@ class Receiver : public engine::Component {
 
 bool FreeHandler(IEvent&) { return true; }
 
-class EventManagerTest : public FrameworkTest {
+class EventManagerTest : public GameWorld {
  protected:
   EventManager& em = EventManager::Instance();
   std::vector<std::string> calls;

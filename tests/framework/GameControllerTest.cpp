@@ -7,11 +7,11 @@
 #include "game/logging/Debugger.h"
 #include "game/state/IGameController.h"
 #include "game/top/GameController.h"
-#include "tests/framework/FrameworkFixture.h"
+#include "tests/support/game/GameWorld.h"
 
 namespace {
 
-using framework_test::FrameworkTest;
+using test_support::GameWorld;
 
 struct Seen {
   int key;
@@ -20,7 +20,7 @@ struct Seen {
   bool over;
 };
 
-class GameControllerTest : public FrameworkTest {
+class GameControllerTest : public GameWorld {
  protected:
   GameControllerTest() {
     for (int key = 0; key <= 7; ++key)
@@ -56,7 +56,7 @@ TEST_F(GameControllerTest, EachStateLogsItsLineStoresTheStateThenRaisesItsEvent)
     // A level ends only while it is played.
     if (c.over) GameController::Instance().ChangeState(EGameState::GamePlaying);
     seen.clear();
-    log.lines.clear();
+    log.clear();
     GameController::Instance().ChangeState(c.state);
     ASSERT_EQ(seen.size(), 1u);  // delivered before ChangeState returned
     EXPECT_EQ(seen[0].key, static_cast<int>(c.key));
@@ -66,7 +66,7 @@ TEST_F(GameControllerTest, EachStateLogsItsLineStoresTheStateThenRaisesItsEvent)
     // The controller's own lines; the analytics reports log lines of their own. The UpdateState line is
     // a plain line: not printed by default.
     std::vector<std::string> own;
-    for (const auto& l : log.lines)
+    for (const auto& l : log)
       if (l.message.find("[Tovka] GameController.") != std::string::npos)
         own.push_back(l.message.substr(l.message.find("]: ") + 3));
     ASSERT_EQ(own.size(), 1u);
@@ -77,11 +77,11 @@ TEST_F(GameControllerTest, EachStateLogsItsLineStoresTheStateThenRaisesItsEvent)
 TEST_F(GameControllerTest, NoneAndUnknownValuesDoNothing) {
   GameController::Instance().ChangeState(EGameState::GamePlaying);
   seen.clear();
-  log.lines.clear();
+  log.clear();
   GameController::Instance().ChangeState(EGameState::None);
   GameController::Instance().ChangeState(static_cast<EGameState>(42));
   EXPECT_TRUE(seen.empty());
-  EXPECT_TRUE(log.lines.empty());
+  EXPECT_TRUE(log.empty());
   EXPECT_EQ(GameController::Instance().GameState(), EGameState::GamePlaying);
 }
 
@@ -90,7 +90,7 @@ TEST_F(GameControllerTest, UpdateStateLineNamesBothStatesAndIsSkippedForTheSameS
   GameController::Instance().ChangeState(EGameState::GamePrepare);
   EXPECT_EQ(log.Count("]: [Tovka] GameController.UpdateState()  CurState = None  NextState = GamePrepare"), 1);
 
-  log.lines.clear();
+  log.clear();
   seen.clear();
   GameController::Instance().ChangeState(EGameState::GamePrepare);
   EXPECT_EQ(log.Count("UpdateState"), 0);
@@ -110,7 +110,7 @@ TEST_F(GameControllerTest, ALevelEndsOnceAndOnlyWhileItIsPlayed) {
       c.ChangeState(from);
       ASSERT_EQ(c.GameState(), from);
       seen.clear();
-      log.lines.clear();
+      log.clear();
       c.ChangeState(end);
       EXPECT_EQ(c.GameState(), from);
       EXPECT_TRUE(seen.empty()) << "no event";

@@ -4,13 +4,13 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "game/top/SetupGame.h"
-#include "tests/framework/FrameworkFixture.h"
+#include "tests/support/game/GameWorld.h"
 
 namespace {
 
-using framework_test::FrameworkTest;
+using test_support::GameWorld;
 
-class SetupGameTest : public FrameworkTest {};
+class SetupGameTest : public GameWorld {};
 
 TEST_F(SetupGameTest, MakesTheApplicationObjectPersistentAndSetsTheFrameRateBeforeTheFirstFrame) {
   auto& app = engine::GameObject::Create("_AppObject");
@@ -26,9 +26,9 @@ TEST_F(SetupGameTest, MakesTheApplicationObjectPersistentAndSetsTheFrameRateBefo
 TEST_F(SetupGameTest, WithoutTheApplicationObjectLogsTheErrorAndStops) {
   auto& boot = engine::GameObject::Create("Boot");
   boot.AddComponent<SetupGame>();
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_EQ(log.lines[0].type, engine::LogType::Error);
-  const std::string& m = log.lines[0].message;
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].type, engine::LogType::Error);
+  const std::string& m = log[0].message;
   EXPECT_EQ(m.substr(m.find("]: ") + 3), "[Tovka] Game Obj _AppObject is not exist! Exit this game");
   EXPECT_EQ(engine::Application::targetFrameRate(), -1);
   EXPECT_FALSE(boot.scene().isPersistent());

@@ -10,7 +10,7 @@
 #include "game/singletons/AppObjectSingleton.h"
 #include "game/singletons/MonoSingleton.h"
 #include "game/singletons/Singleton.h"
-#include "tests/framework/FrameworkFixture.h"
+#include "tests/support/game/GameWorld.h"
 
 // Named (not anonymous) so that the full type name reads as a game class would.
 namespace game_ns {
@@ -20,7 +20,7 @@ class Hanging : public Tov::AppObjectSingleton<Hanging> {};
 
 namespace {
 
-using framework_test::FrameworkTest;
+using test_support::GameWorld;
 
 // --- plain singletons -------------------------------------------------------------------------
 
@@ -63,7 +63,7 @@ TEST(Singleton, FailedConstructionPropagatesAndNextUseRetries) {
 using game_ns::Hanging;
 using game_ns::Manager;
 
-class MonoSingletonTest : public FrameworkTest {};
+class MonoSingletonTest : public GameWorld {};
 
 TEST_F(MonoSingletonTest, FirstUseCreatesAPersistentTopLevelObjectNamedAfterTheClass) {
   Manager& m = Manager::Instance();

@@ -12,16 +12,16 @@
 #include "game/time/Timer.h"
 #include "game/time/TimerExtensions.h"
 #include "game/time/TimerUpdater.h"
-#include "tests/framework/FrameworkFixture.h"
+#include "tests/support/game/GameWorld.h"
 
 namespace {
 
-using framework_test::FrameworkTest;
+using test_support::GameWorld;
 using Utility::Timer;
 
 class Owner : public engine::Component {};
 
-class TimerTest : public FrameworkTest {
+class TimerTest : public GameWorld {
  protected:
   // Frames until at least `seconds` of scaled time have passed.
   void RunSeconds(float seconds) {

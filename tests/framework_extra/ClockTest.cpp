@@ -13,17 +13,18 @@
 #include "game/time/CommonTimer.h"
 #include "game/time/DateTime.h"
 #include "game/time/TimeHelper.h"
-#include "tests/framework_extra/ExtraFixture.h"
+#include "tests/support/game/GameWorld.h"
 
 namespace {
 
-using framework_extra::ExtraTest;
+using test_support::GameWorld;
 using Tov::TimeHelper;
 using namespace std::chrono_literals;
 
 // Frames of 0.25 s: four frames are one second of game time and of real time.
-class ClockTest : public ExtraTest {
+class ClockTest : public GameWorld {
  protected:
+  ClockTest() : GameWorld(test_support::QuarterSecondFrames) {}
   CommonTimeMgr& mgr() { return CommonTimeMgr::Instance(); }
 
   // A countdown that records its ticks, foreground calls and finishes.
@@ -76,7 +77,7 @@ TEST_F(ClockTest, ACountdownTicksEachFullSecondWithTheSecondsLeftThenFinishesOnc
   std::vector<std::pair<int, int32_t>> at;
   for (int frame = 1; frame <= 16; ++frame) {
     const size_t before = ticks.size();
-    rt->Frame();
+    rt.Frame();
     if (ticks.size() > before) at.emplace_back(frame, ticks.back());
     if (frame == 6) stopped->Stop();
   }
@@ -101,17 +102,17 @@ TEST_F(ClockTest, StartingCallsAndTickersReportWholeSecondsWithoutOverflow) {
 TEST_F(ClockTest, BackFromTheBackgroundACountdownCatchesUpOnceWithTheTimeAway) {
   auto t = Countdown(11);
   Frames(4);  // tick 11, 10 s left
-  rt->SetPaused(true);
+  rt.SetPaused(true);
   Frames(8);
-  rt->SetPaused(true);  // a second pause notification does not move the moment it went away
-  Frames(8);            // frames that go on in the background do not count down
+  rt.SetPaused(true);  // a second pause notification does not move the moment it went away
+  Frames(8);           // frames that go on in the background do not count down
   EXPECT_FLOAT_EQ(t->m_remainTime, 10);
-  rt->SetPaused(false);
+  rt.SetPaused(false);
   EXPECT_TRUE(foreground.empty());  // resuming alone does nothing
-  rt->SetFocused(true);
+  rt.SetFocused(true);
   EXPECT_EQ(foreground, std::vector<int32_t>{4});
   EXPECT_FLOAT_EQ(t->m_remainTime, 6);
-  rt->Frame();
+  rt.Frame();
   EXPECT_EQ(ticks, (std::vector<int32_t>{11, 6}));  // one catch-up tick
   Frames(8);
   // Then a tick per second again, counted from the catch-up: 5.25 s left reads 6 (rounded up).
@@ -120,13 +121,13 @@ TEST_F(ClockTest, BackFromTheBackgroundACountdownCatchesUpOnceWithTheTimeAway) {
 
 TEST_F(ClockTest, ACountdownWhoseTimeRanOutInTheBackgroundFinishesOnTheFirstFrameBack) {
   auto t = Countdown(2);
-  rt->Frame();
-  rt->SetPaused(true);
+  rt.Frame();
+  rt.SetPaused(true);
   Frames(12);
-  rt->SetFocused(true);
+  rt.SetFocused(true);
   EXPECT_EQ(foreground, std::vector<int32_t>{3});
   EXPECT_EQ(finished, 0);
-  rt->Frame();
+  rt.Frame();
   EXPECT_EQ(finished, 1);
   EXPECT_TRUE(t->m_finish);
 }

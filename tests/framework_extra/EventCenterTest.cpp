@@ -9,11 +9,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "game/events/EventCenter.h"
-#include "tests/framework_extra/ExtraFixture.h"
+#include "tests/support/game/GameWorld.h"
 
 namespace {
 
-using framework_extra::ExtraTest;
+using test_support::GameWorld;
 using Utility::EventCenter;
 using Utility::EventHandle;
 
@@ -22,7 +22,7 @@ const char* const kMismatch = "This event method parameter does not match the me
 enum class Color { Red = 1 };
 enum class Size { Small = 1 };
 
-class EventCenterTest : public ExtraTest {
+class EventCenterTest : public GameWorld {
  protected:
   std::vector<std::string> calls;
   EventHandle<float> Note(const std::string& name) {

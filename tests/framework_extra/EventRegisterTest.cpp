@@ -15,7 +15,7 @@
 #include "game/events/EventRegister.h"
 #include "game/events/GameEvent.h"
 #include "game/events/SceneMessages.h"
-#include "tests/framework_extra/ExtraFixture.h"
+#include "tests/support/game/GameWorld.h"
 
 // A receiver of scene messages, as a gameplay component would register one.
 class FwxRecorder : public engine::Component {
@@ -30,7 +30,7 @@ BR_REGISTER_SCENE_MESSAGE(FwxRecorder, Pong);
 
 namespace {
 
-using framework_extra::ExtraTest;
+using test_support::GameWorld;
 
 // Game_Win: two entries at once (in list order) and one two seconds later. Game_Prepare: actions
 // that cannot run next to one that can. Game_Lose: an entry without actions.
@@ -65,16 +65,20 @@ const char* kEvents = R"(objects:
       - type: FwxRecorder
 )";
 
-class EventRegisterTest : public ExtraTest {
+class EventRegisterTest : public GameWorld {
  protected:
-  EventRegisterTest() {
-    assetsDir = dataDir.path() + "/assets";
-    std::filesystem::create_directories(assetsDir + "/scenes");
+  // Frames of 0.25 s, and scenes of the test's own under the data directory.
+  EventRegisterTest()
+      : GameWorld([](engine::RuntimeConfig& config) {
+          test_support::QuarterSecondFrames(config);
+          config.assetsDir = config.dataDir + "/assets";
+        }) {
+    std::filesystem::create_directories(rt.config().assetsDir + "/scenes");
     Write("Events", kEvents);
     FwxRecorder::journal.clear();
   }
   void Write(const std::string& scene, const std::string& text) {
-    std::ofstream(assetsDir + "/scenes/" + scene + ".yaml") << text;
+    std::ofstream(rt.config().assetsDir + "/scenes/" + scene + ".yaml") << text;
   }
   void LoadEvents() {
     ASSERT_TRUE(engine::SceneManager::LoadScene("Events", engine::LoadSceneMode::Additive));
@@ -106,7 +110,7 @@ TEST_F(EventRegisterTest, ASceneFileEntryRunsItsActionsWithinTheEventOrAfterItsD
   Frames(7);  // 1.75 s
   EXPECT_TRUE(banner->activeSelf());
   EXPECT_TRUE(recorder->enabled());
-  rt->Frame();  // 2 s after the event
+  rt.Frame();  // 2 s after the event
   EXPECT_FALSE(banner->activeSelf());
   EXPECT_FALSE(recorder->enabled());
 
@@ -159,9 +163,9 @@ TEST_F(EventRegisterTest, MisspeltNamesFailTheLoadWithTheirLine) {
             gameEvent:
               - )") + c.entry +
                      "\n");
-    log.lines.clear();
+    log.clear();
     EXPECT_FALSE(engine::SceneManager::LoadScene("Bad", engine::LoadSceneMode::Additive)) << c.entry;
-    EXPECT_EQ(log.Count(c.expected), 1) << c.entry << (log.lines.empty() ? "" : "\n" + log.lines.back().message);
+    EXPECT_EQ(log.Count(c.expected), 1) << c.entry << (log.empty() ? "" : "\n" + log.back().message);
   }
 }
 
@@ -194,7 +198,7 @@ class Outcome : public EventObject {
 TEST_F(EventRegisterTest, AnEventObjectGetsTheGameStateEventsItOverridesUntilItsObjectGoes) {
   auto& go = engine::GameObject::Create("Outcome");
   auto& outcome = go.AddComponent<Outcome>();
-  rt->Frame();  // Start registers
+  rt.Frame();  // Start registers
   for (EEventType key :
        {EEventType::Game_Prepare, EEventType::Game_Playing, EEventType::Game_Win, EEventType::Game_Lose}) {
     EXPECT_EQ(EventManager::Instance().ListenerCount(static_cast<int32_t>(key)), 1);
@@ -202,7 +206,7 @@ TEST_F(EventRegisterTest, AnEventObjectGetsTheGameStateEventsItOverridesUntilIts
   }
   EXPECT_EQ(outcome.wins, 1);
   engine::Object::Destroy(&go);
-  rt->Frame();
+  rt.Frame();
   Raise(EEventType::Game_Win);
   EXPECT_EQ(EventManager::Instance().ListenerCount(static_cast<int32_t>(EEventType::Game_Win)), 0);
 }

@@ -9,18 +9,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "game/pools/PoolManager.h"
-#include "tests/framework_extra/ExtraFixture.h"
+#include "tests/support/game/GameWorld.h"
 
 namespace {
 
-using framework_extra::ExtraTest;
+using test_support::GameWorld;
 using Utility::Pool;
 using Utility::PoolManager;
 
 // Plain objects with a name, so that orders read well in the expectations.
 using Item = std::shared_ptr<std::string>;
 
-class PoolTest : public ExtraTest {
+class PoolTest : public GameWorld {
  protected:
   Pool<Item> pool{"Items", [this] { return std::make_shared<std::string>("new" + std::to_string(++created)); }};
   int created = 0;

@@ -21,7 +21,7 @@
 #include "game/gameplay/Finger.h"
 #include "game/gameplay/GameHandler.h"
 #include "game/top/GameController.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/HeadlessGame.h"
 
 namespace actors_test {
 

@@ -2,30 +2,23 @@
 // file, line and column of the offending character or key.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <string>
 
 #include "engine/scene/SceneFile.h"
 #include "game/gameplay/LevelFile.h"
+#include "tests/support/engine/TempDir.h"
 
 namespace {
 
-std::string WriteTemp(const std::string& text) {
-  std::string path = (std::filesystem::temp_directory_path() / ("br_level_" + std::to_string(::getpid()) + ".yaml"));
-  std::ofstream(path) << text;
-  return path;
-}
-
 std::string ErrorOf(const std::string& text) {
-  std::string path = WriteTemp(text);
+  const test_support::TempDir dir("br_level_file");
+  const std::string path = dir.Write("Level.yaml", text).string();
   try {
     LevelFile::Read(engine::SceneFile::Parse(path), path);
   } catch (const engine::SceneLoadException& e) {
-    std::filesystem::remove(path);
     std::string what = e.what();
     return what.substr(what.find(".yaml") + 5);
   }
-  std::filesystem::remove(path);
   return "no error";
 }
 
@@ -47,9 +40,9 @@ const char* kSmall = R"(level:
 }  // namespace
 
 TEST(LevelFile, GridSymbolsBecomeCellsBlocksActorsAndAreas) {
-  std::string path = WriteTemp(kSmall);
+  const test_support::TempDir dir("br_level_file");
+  const std::string path = dir.Write("Level.yaml", kSmall).string();
   LevelFile::Level l = LevelFile::Read(engine::SceneFile::Parse(path), path);
-  std::filesystem::remove(path);
   EXPECT_EQ(l.width, 6);
   EXPECT_EQ(l.height, 5);
   EXPECT_EQ(l.At(1, 3), LevelFile::Cell::Wall);

@@ -30,7 +30,7 @@
 #include "game/gameplay/GameHandler.h"
 #include "game/gameplay/GridRenderer.h"
 #include "game/gameplay/Protagonist.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/HeadlessGame.h"
 
 using engine::GameObject;
 using engine::Vector3;

@@ -10,7 +10,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/scene/SceneFile.h"
 #include "game/top/GameController.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/HeadlessGame.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/navigation/NavMeshPath.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/TiledNavMesh.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/HeadlessGame.h"
 
 using engine::NavMeshPathStatus;
 using engine::Vector3;

@@ -23,7 +23,7 @@
 #include "game/gameplay/EnemySpawner.h"
 #include "game/pools/PoolManager.h"
 #include "game/top/GameController.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/HeadlessGame.h"
 
 using engine::Vector3;
 

@@ -9,7 +9,7 @@
 #include "game/gameplay/OverlayCameraSetter.h"
 #include "game/top/GameController.h"
 #include "tests/gameplay_ui/CameraRig.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/HeadlessGame.h"
 
 namespace gameplay_ui_test {
 namespace {

@@ -1,7 +1,6 @@
 // The camera rig exactly as docs/game/gameplay.md shows it to level designers: it loads from a scene
 // file and plays the start sequence to its end.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,7 +16,8 @@
 #include "engine/vcam/VirtualCamera.h"
 #include "game/gameplay/CameraControl.h"
 #include "game/top/GameController.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/engine/TempDir.h"
+#include "tests/support/game/HeadlessGame.h"
 
 namespace gameplay_ui_test {
 namespace {
@@ -41,13 +41,12 @@ std::string DocumentedRig() {
 TEST_F(CameraRigScene, TheDocumentedCameraRigLoadsAndReleasesTheBlocks) {
   const std::string rig = DocumentedRig();
   ASSERT_FALSE(rig.empty());
-  auto file = std::filesystem::temp_directory_path() / ("br_rig_" + std::to_string(::getpid()) + ".yaml");
-  std::ofstream(file) << "objects:\n" << rig;
+  const test_support::TempDir dir("br_rig");
+  const auto file = dir.Write("Rig.yaml", "objects:\n" + rig);
   // The first scene made by code is live at once; the rig's must wake only when complete, as a loaded one does.
   if (!runtime->activeScene()) runtime->CreateScene("Default");
   engine::Scene& scene = runtime->CreateScene("Rig");
   engine::SceneFile::BuildScene(engine::SceneFile::Parse(file.string()), file.string(), scene);
-  std::filesystem::remove(file);
   runtime->MarkSceneLoaded(scene);
   Frames(1);
 

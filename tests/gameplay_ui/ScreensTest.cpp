@@ -24,7 +24,7 @@
 #include "game/ui/UIGameResource.h"
 #include "game/ui/UIGameShop.h"
 #include "game/ui/UIGameWin.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/HeadlessGame.h"
 
 namespace gameplay_ui_test {
 namespace {

@@ -15,8 +15,9 @@
 #include "engine/scene/SceneManager.h"
 #include "game/level/SceneChangeController.h"
 #include "game/logging/Debugger.h"
-#include "game/singletons/TestReset.h"
 #include "tests/level/LevelFixture.h"
+#include "tests/support/engine/TempDir.h"
+#include "tests/support/game/FreshGameState.h"
 
 namespace level_test {
 namespace {
@@ -38,16 +39,12 @@ struct BrokenFile {
 class BrokenScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "br_level_assets_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     fs::create_directories(dir / "assets/scenes");
     fs::create_directories(dir / "data");
     fs::copy_file(fs::path(BR_ASSETS_DIR) / "scenes/GameLoading.yaml", dir / "assets/scenes/GameLoading.yaml");
     Write("GameUI", "objects:\n  - name: Screens\n");
     Write("Start", "objects:\n  - name: Keep\n");
     Write("Broken", kBroken);
-    Tov::TestReset::All();
     engine::Debug::SetConsoleEcho(false);
     hook = engine::Debug::AddHook(
         [this](const std::string& m, const std::string&, engine::LogType) { lines.push_back(Unstamped(m)); });
@@ -61,9 +58,7 @@ class BrokenScene : public ::testing::Test {
   }
   void TearDown() override {
     rt.reset();
-    Tov::TestReset::All();
     engine::Debug::RemoveHook(hook);
-    fs::remove_all(dir);
   }
   void Write(const std::string& scene, const std::string& text) {
     std::ofstream(dir / "assets/scenes" / (scene + ".yaml")) << text;
@@ -78,7 +73,8 @@ class BrokenScene : public ::testing::Test {
     return !SceneChangeController::Instance().IsChanging();
   }
 
-  fs::path dir;
+  test_support::TempDir dir{"br_level_assets"};
+  test_support::FreshGameState fresh;  // reset again once the runtime is gone, before the folder goes
   std::unique_ptr<engine::Runtime> rt;
   std::vector<std::string> lines;
   int hook = 0;

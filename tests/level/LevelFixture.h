@@ -15,7 +15,7 @@
 #include "game/level/ChangeSceneLoading.h"
 #include "game/logging/Debugger.h"
 #include "game/top/GameController.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/HeadlessGame.h"
 
 namespace level_test {
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/level/LevelFixture.h"
+#include "tests/support/engine/TempDir.h"
 
 namespace level_test {
 namespace {
@@ -30,17 +31,15 @@ TEST_F(LevelGame, TheStartUpScriptReachesPrepareInTheFixture) {
 }
 
 TEST(StartupExecutable, TheStartUpScriptReachesPrepareInTheGame) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "br_level_exe_XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const test_support::TempDir dataDir("br_level_exe");
   std::string cmd = std::string("BLOCKRESCUE_ASSETS_DIR=") + BR_ASSETS_DIR + " " + BR_GAME_EXE +
-                    " --headless --data-dir " + pattern + " --script " + kScript + " 2>&1";
+                    " --headless --data-dir " + dataDir.string() + " --script " + kScript + " 2>&1";
   std::string output;
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::array<char, 4096> buf{};
   while (size_t n = fread(buf.data(), 1, buf.size(), p)) output.append(buf.data(), n);
   int status = pclose(p);
-  std::filesystem::remove_all(pattern);
   ASSERT_TRUE(WIFEXITED(status)) << output;
   EXPECT_EQ(WEXITSTATUS(status), 0) << output;
   EXPECT_NE(output.find("[Tovka] GameController.GamePrepare()  游戏准备"), std::string::npos) << output;

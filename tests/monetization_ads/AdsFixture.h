@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/HeadlessGame.h"
 
 namespace monetization_ads_test {
 

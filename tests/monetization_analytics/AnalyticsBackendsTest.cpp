@@ -9,7 +9,7 @@
 #include "game/monetization/FacebookSDK.h"
 #include "game/monetization/TalkingDataSDK.h"
 #include "tests/monetization_analytics/RecordedCalls.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/HeadlessGame.h"
 
 namespace {
 

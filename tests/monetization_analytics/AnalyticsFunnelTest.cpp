@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "game/monetization/AnalyticsFunnel.h"
+#include "tests/support/engine/TempDir.h"
 
 namespace {
 
@@ -77,12 +78,6 @@ TEST(AnalyticsFunnel, ASkippedAdLineAddsNoRowForItsPosition) {
 
 class FunnelToolTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "br_funnel_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
   int Run(const std::string& args) {
     const std::string tool = std::string(BR_TOOLS_DIR) + "/blockrescue-analytics";
     int rc = std::system((tool + " " + args + " > " + dir + "/out.txt 2> " + dir + "/err.txt").c_str());
@@ -94,7 +89,8 @@ class FunnelToolTest : public ::testing::Test {
     ss << in.rdbuf();
     return ss.str();
   }
-  std::string dir;
+  test_support::TempDir temp{"br_funnel"};
+  const std::string dir = temp.string();
 };
 
 TEST_F(FunnelToolTest, DamagedLinesGoToStderrAndTheTableStillPrints) {

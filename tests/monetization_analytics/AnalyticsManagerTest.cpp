@@ -8,7 +8,7 @@
 #include "game/monetization/AnalyticsSDKManager.h"
 #include "game/top/GameController.h"
 #include "tests/monetization_analytics/RecordedCalls.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/HeadlessGame.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/level/GameLevelManager.h"
 #include "game/logging/Debugger.h"
 #include "tests/monetization_analytics/RecordedCalls.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/HeadlessGame.h"
 
 namespace {
 

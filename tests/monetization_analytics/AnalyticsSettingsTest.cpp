@@ -3,7 +3,7 @@
 #include "engine/core/Settings.h"
 #include "game/logging/Debugger.h"
 #include "game/monetization/AnalyticsSettings.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/HeadlessGame.h"
 
 namespace {
 

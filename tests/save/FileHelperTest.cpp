@@ -11,7 +11,7 @@ using Tov::FileHelper;
 std::vector<uint8_t> Buffer(const std::string& bytes) { return {bytes.begin(), bytes.end()}; }
 
 TEST(FileHelper, HashesSizesAndDeletesFiles) {
-  save_test::TempDir dir;
+  test_support::TempDir dir;
   const std::string file = (dir / "f.bin").string(), missing = (dir / "none").string();
   save_test::WriteBytes(file, "The quick brown fox jumps over the lazy dog");
   EXPECT_EQ(FileHelper::MD5Hash(file), "9E107D9D372BB6826BD81D3542A419D6");
@@ -19,7 +19,7 @@ TEST(FileHelper, HashesSizesAndDeletesFiles) {
   EXPECT_EQ(FileHelper::MD5Hash(missing), "");
   EXPECT_EQ(FileHelper::GetFileSize(missing), 0);
 
-  save_test::LogCapture log;
+  test_support::GameLogCapture log;
   FileHelper::DeleteFile(missing);
   FileHelper::DeleteFile("");
   EXPECT_TRUE(log.lines().empty());

@@ -8,8 +8,8 @@
 
 namespace {
 
-using save_test::LogCapture;
-using save_test::TempDir;
+using LogCapture = test_support::GameLogCapture;
+using test_support::TempDir;
 
 TEST(GameSaverApplication, PauseSavesBothFilesResumeSavesNothing) {
   TempDir dir;

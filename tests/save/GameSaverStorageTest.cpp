@@ -13,10 +13,10 @@
 
 namespace {
 
-using save_test::LogCapture;
+using LogCapture = test_support::GameLogCapture;
 using save_test::ReadBytes;
-using save_test::TempDir;
 using save_test::WriteBytes;
+using test_support::TempDir;
 
 constexpr const char* kMain = "SaveData_1";
 constexpr const char* kBackUp = "SaveData_1_BackUp";

@@ -9,7 +9,7 @@
 
 namespace {
 
-using save_test::LogCapture;
+using LogCapture = test_support::GameLogCapture;
 
 constexpr int32_t kCoin = 2010101;
 constexpr int32_t kLevel1 = 3010101, kLevel2 = 3010102, kLevel3 = 3010103;

@@ -17,11 +17,11 @@
 
 namespace {
 
-using save_test::LogCapture;
+using LogCapture = test_support::GameLogCapture;
 using save_test::ReadBytes;
 using save_test::SharedVector;
-using save_test::TempDir;
 using save_test::WriteBytes;
+using test_support::TempDir;
 
 constexpr const char* kPassword = "k!t*pw&z#q";
 

@@ -10,8 +10,8 @@ namespace {
 
 using save_test::ReadBytes;
 using save_test::SharedVector;
-using save_test::TempDir;
 using save_test::WriteBytes;
+using test_support::TempDir;
 
 const std::filesystem::path kTool = std::filesystem::path(BR_TOOLS_DIR) / "blockrescue-save";
 

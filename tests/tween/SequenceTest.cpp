@@ -10,6 +10,7 @@
 #include "engine/platform/EngineSystems.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenShortcuts.h"
+#include "tests/support/engine/Frames.h"
 
 namespace {
 
@@ -18,10 +19,7 @@ using engine::GameObject;
 using engine::Sequence;
 using engine::Tween;
 using engine::Vector3;
-
-void Frames(engine::Runtime& rt, int n) {
-  for (int i = 0; i < n; ++i) rt.Frame();
-}
+using test_support::Frames;
 
 Tween Linear(Tween t) { return t.SetEase(Ease::Linear); }
 

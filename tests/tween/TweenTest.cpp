@@ -12,6 +12,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/tween/TweenSystem.h"
+#include "tests/support/engine/Frames.h"
 
 namespace {
 
@@ -20,10 +21,7 @@ using engine::GameObject;
 using engine::Quaternion;
 using engine::Tween;
 using engine::Vector3;
-
-void Frames(engine::Runtime& rt, int n) {
-  for (int i = 0; i < n; ++i) rt.Frame();
-}
+using test_support::Frames;
 
 struct EaseCase {
   Ease ease;

@@ -1,10 +1,9 @@
 // A UI scene as designers write it: every widget field by name, references between widgets.
-#include <filesystem>
-#include <fstream>
 
 #include "UiTestSupport.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/Toggle.h"
+#include "tests/support/engine/TempDir.h"
 
 namespace ui_test {
 namespace {
@@ -69,11 +68,10 @@ objects:
 class UiScene : public UiFixture {};
 
 TEST_F(UiScene, WidgetsLoadFromASceneFileAndWork) {
-  auto file = std::filesystem::temp_directory_path() / ("br_ui_scene_" + std::to_string(::getpid()) + ".yaml");
-  std::ofstream(file) << kScene;
+  const test_support::TempDir dir("br_ui_scene");
+  const auto file = dir.Write("GameUI.yaml", kScene);
   Scene& scene = rt.CreateScene("GameUI");
   SceneFile::BuildScene(SceneFile::Parse(file.string()), file.string(), scene);
-  std::filesystem::remove(file);
   rt.MarkSceneLoaded(scene);
 
   GameObject* start = GameObject::Find("Canvas/StartButton");

@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiPainter.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/engine/LogCapture.h"
 
 namespace ui_test {
 
@@ -37,15 +38,9 @@ inline void ExpectRect(const Rect& r, float x, float y, float w, float h, float 
 class UiFixture : public ::testing::Test {
  protected:
   explicit UiFixture(int width = 1080, int height = 1920) : rt(RuntimeConfig{}) {
-    Debug::SetConsoleEcho(false);
     Screen::SetSize(width, height);
     AddEngineSystems(rt);
     input = &Runtime::Get<InputSystem>();
-    logHook = Debug::AddHook([this](const std::string& m, const std::string&, LogType) { log.push_back(m); });
-  }
-  ~UiFixture() override {
-    Debug::RemoveHook(logHook);
-    Debug::SetConsoleEcho(true);
   }
 
   Canvas& MakeCanvas(const std::string& name = "Canvas") {
@@ -88,16 +83,11 @@ class UiFixture : public ::testing::Test {
     MouseDown(p);
     MouseUp(p);
   }
-  bool Logged(const std::string& part) const {
-    for (auto& l : log)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
+  bool Logged(const std::string& part) const { return log.Contains(part); }
 
+  test_support::LogCapture log;
   Runtime rt;
   InputSystem* input = nullptr;
-  std::vector<std::string> log;
-  int logHook = 0;
 };
 
 // Remembers every call, in order.

@@ -19,7 +19,7 @@
 #include "game/gameplay/CameraDepthTextureMode.h"
 #include "game/gameplay/NormalsReplacementShader.h"
 #include "game/gameplay/WaterBob.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/HeadlessGame.h"
 
 using engine::GameObject;
 using engine::Vector3;

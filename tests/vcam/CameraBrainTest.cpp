@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/vcam/CameraBrain.h"
 #include "engine/vcam/VirtualCamera.h"
+#include "tests/support/engine/Frames.h"
 
 namespace {
 
@@ -19,10 +20,7 @@ using engine::GameObject;
 using engine::Quaternion;
 using engine::Vector3;
 using engine::VirtualCamera;
-
-void Frames(engine::Runtime& rt, int n) {
-  for (int i = 0; i < n; ++i) rt.Frame();
-}
+using test_support::Frames;
 
 VirtualCamera& Shot(const char* name, Vector3 at, float fov, int priority = 10, float yaw = 0) {
   auto& go = GameObject::Create(name);

@@ -1,16 +1,18 @@
-// The shared fixture of the game's suites: the framework's process-wide state reset, a fresh
-// temporary data directory, the real assets, a headless runtime with a fixed step and seed 0, the
-// systems the executable adds, and every platform log line captured.
+// The shared fixture of the game's suites: the game's process-wide state reset, a fresh temporary
+// data directory, the real assets, a headless runtime with a fixed step and seed 0, the systems
+// and start-up the executable has, and every platform log line captured.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/InputScript.h"
+#include "tests/support/engine/LogCapture.h"
+#include "tests/support/engine/TempDir.h"
 
 namespace test_support {
 
@@ -26,19 +28,16 @@ class HeadlessGame : public ::testing::Test {
   bool RunUntil(const std::function<bool()>& done, int limit = 600);
   // Plays an input script (text) to its end or its first failure; the failure text or empty.
   std::string Play(const std::string& script, int limit = 20000);
-  int CountLog(const std::string& part) const;
+  int CountLog(const std::string& part) const { return log.Count(part); }
 
+  using Line = LogCapture::Line;
+  LogCapture log;
   std::string dataDir;
   std::unique_ptr<engine::Runtime> runtime;
   engine::InputScript* script = nullptr;
-  struct Line {
-    std::string message;
-    engine::LogType type;
-  };
-  std::vector<Line> log;
 
  private:
-  int hook_ = 0;
+  std::optional<TempDir> dataFolder_;
 };
 
 }  // namespace test_support

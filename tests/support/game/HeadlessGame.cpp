@@ -1,7 +1,4 @@
-#include "tests/support/HeadlessGame.h"
-
-#include <cstdlib>
-#include <filesystem>
+#include "tests/support/game/HeadlessGame.h"
 
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
@@ -9,18 +6,14 @@
 #include "engine/scene/SceneManager.h"
 #include "game/singletons/TestReset.h"
 #include "game/top/GameHooks.h"
+#include "tests/support/engine/Frames.h"
 
 namespace test_support {
 
 void HeadlessGame::SetUp() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "br_game_XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  dataDir = pattern;
+  dataFolder_.emplace("br_game");
+  dataDir = dataFolder_->string();
   Tov::TestReset::All();
-  engine::Debug::SetConsoleEcho(false);
-  hook_ = engine::Debug::AddHook([this](const std::string& m, const std::string&, engine::LogType t) {
-    log.push_back({m, t});
-  });
   engine::RuntimeConfig cfg;
   cfg.headless = true;
   cfg.seed = 0;
@@ -37,25 +30,17 @@ void HeadlessGame::SetUp() {
 void HeadlessGame::TearDown() {
   runtime.reset();
   Tov::TestReset::All();  // closes the log file before its directory goes
-  engine::Debug::RemoveHook(hook_);
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir, ec);
+  dataFolder_.reset();
 }
 
 bool HeadlessGame::Boot(const std::string& scene) {
   return engine::SceneManager::LoadScene(scene, engine::LoadSceneMode::Single);
 }
 
-void HeadlessGame::Frames(int n) {
-  for (int i = 0; i < n; ++i) runtime->Frame();
-}
+void HeadlessGame::Frames(int n) { test_support::Frames(*runtime, n); }
 
 bool HeadlessGame::RunUntil(const std::function<bool()>& done, int limit) {
-  for (int i = 0; i < limit; ++i) {
-    if (done()) return true;
-    runtime->Frame();
-  }
-  return done();
+  return test_support::RunUntil(*runtime, done, limit);
 }
 
 std::string HeadlessGame::Play(const std::string& text, int limit) {
@@ -65,13 +50,6 @@ std::string HeadlessGame::Play(const std::string& text, int limit) {
   if (script->failed()) return script->failure();
   if (!script->finished()) return "the script did not finish in " + std::to_string(limit) + " frames";
   return {};
-}
-
-int HeadlessGame::CountLog(const std::string& part) const {
-  int n = 0;
-  for (auto& l : log)
-    if (l.message.find(part) != std::string::npos) ++n;
-  return n;
 }
 
 }  // namespace test_support
