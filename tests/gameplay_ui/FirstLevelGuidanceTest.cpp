@@ -19,7 +19,7 @@
 #include "game/gameplay/DragHint.h"
 #include "game/gameplay/DragObject.h"
 #include "game/gameplay/KeepBlocksInShot.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/game/HeadlessGame.h"
 
 using engine::Vector3;
 

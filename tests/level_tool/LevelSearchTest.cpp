@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/engine/TempDir.h"
 #include "tools/level/LevelSearch.h"
 
 namespace fs = std::filesystem;
@@ -17,17 +18,15 @@ namespace {
 class LevelSearch : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("br_level_search_" + std::to_string(::getpid()));
     fs::create_directories(dir / "scenes");
     for (const auto& entry : fs::directory_iterator(BR_ASSETS_DIR))
       if (entry.path().filename() != "scenes") fs::create_symlink(entry.path(), dir / entry.path().filename());
   }
-  void TearDown() override { fs::remove_all(dir); }
   SearchResult Search(const std::string& grid, const std::string& blocks = "") {
     std::ofstream(dir / "scenes" / "Draft.yaml") << "level:\n  grid: |\n" << grid << blocks;
     return level_tool::Search("Draft", dir.string());
   }
-  fs::path dir;
+  test_support::TempDir dir{"br_level_search"};
 };
 
 // A pen open to the north; the chasers spawn north of it.
