@@ -24,14 +24,14 @@ std::string ExpectArgs(const ScriptCommand& c, size_t n) {
 // calls when it runs: they cannot disagree.
 std::string ReadFrames(const ScriptCommand& c, int& frames) {
   if (auto e = ExpectArgs(c, 1); !e.empty()) return e;
-  if (auto e = ScriptArgs::Int(c.args[0], 1, ScriptArgs::kIntMax, frames); !e.empty()) return "frames: " + e;
+  if (auto e = ScriptArgs::Int(c.args[0], 1, ScriptArgs::kIntMax, frames); !e.empty()) return "frames N: " + e;
   return {};
 }
 
 std::string ReadWait(const ScriptCommand& c, double& seconds) {
   if (auto e = ExpectArgs(c, 1); !e.empty()) return e;
   if (auto e = ScriptArgs::Number(c.args[0], 0.0, ScriptArgs::kMaxSeconds, seconds); !e.empty())
-    return "wait: " + e + " seconds";
+    return "wait SECONDS: " + e;
   return {};
 }
 

@@ -32,7 +32,7 @@ std::string GlideSeconds(const ScriptCommand& c, float& seconds) {
   seconds = 0;
   if (c.args.size() < 4) return {};
   if (auto e = ScriptArgs::Number(c.args[3], 0.0f, static_cast<float>(ScriptArgs::kMaxSeconds), seconds); !e.empty())
-    return "move-world: " + e + " seconds";
+    return "move-world SECONDS: " + e;
   return {};
 }
 

@@ -146,3 +146,7 @@ void from_json(const ordered_json& json, ObjPlayer& player) {
   ReadChild(json, "levels", "", read.levels, ReadLevels);
   player = std::move(read);
 }
+
+ObjPlayer ParsePlayerJson(std::string_view json) { return nlohmann::ordered_json::parse(json).get<ObjPlayer>(); }
+
+std::string PlayerJsonText(const ObjPlayer& player) { return nlohmann::ordered_json(player).dump(); }

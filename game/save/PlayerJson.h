@@ -6,6 +6,8 @@
 // no default to fall back on.
 #pragma once
 #include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
 
 #include "game/save/ObjPlayer.h"
 
@@ -17,3 +19,10 @@ void to_json(nlohmann::ordered_json& json, const ObjPlayer& player);
 
 // Throws std::runtime_error naming the offending key.
 void from_json(const nlohmann::ordered_json& json, ObjPlayer& player);
+
+// The record in a save file's JSON text, read as the save facility reads it: throws on text that is
+// no JSON (nlohmann::json::exception) and on JSON the record refuses (std::runtime_error). For tools
+// and fuzzing: with engine::DecodeSaveFile, a save file's bytes to its record.
+ObjPlayer ParsePlayerJson(std::string_view json);
+// The compact text the save facility writes for the record.
+std::string PlayerJsonText(const ObjPlayer& player);

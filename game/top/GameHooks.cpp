@@ -27,7 +27,7 @@ std::string ReadStateLimit(const engine::ScriptCommand& c, int& limit) {
   limit = kDefaultStateWaitFrames;
   if (c.args.size() == 2) {
     if (auto e = engine::ScriptArgs::Int(c.args[1], 0, engine::ScriptArgs::kIntMax, limit); !e.empty())
-      return "expect-state: the frame limit " + e;
+      return "expect-state FRAMES: " + e;
   }
   return {};
 }
@@ -57,7 +57,7 @@ void RegisterExpectState(engine::InputScript& script) {
 std::string ReadLevelId(const engine::ScriptCommand& c, int& id) {
   if (c.args.size() != 1) return "load-level takes a level id";
   if (auto e = engine::ScriptArgs::Int(c.args[0], 1, engine::ScriptArgs::kIntMax, id); !e.empty())
-    return "load-level: the level id " + e;
+    return "load-level ID: " + e;
   return {};
 }
 

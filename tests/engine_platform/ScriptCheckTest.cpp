@@ -39,25 +39,25 @@ TEST_F(ScriptCheck, RefusesArgumentsTheCommandCouldNotRunAsWritten) {
     const char* line;
     const char* says;
   } cases[] = {
-      {"frames 1e3", "frames: '1e3' is not a whole number"},
-      {"frames 2.5", "frames: '2.5' is not a whole number"},
-      {"frames 1e98", "frames: '1e98' is not a whole number"},
-      {"frames inf", "frames: 'inf' is not a whole number"},
-      {"frames 0", "frames: '0' is out of range (from 1 to 2147483647)"},
-      {"frames -4", "frames: '-4' is out of range"},
-      {"frames 99999999999", "frames: '99999999999' is out of range"},
-      {"frames +3", "frames: '+3' is not a whole number"},
+      {"frames 1e3", "frames N: '1e3' is not a whole number"},
+      {"frames 2.5", "frames N: '2.5' is not a whole number"},
+      {"frames 1e98", "frames N: '1e98' is not a whole number"},
+      {"frames inf", "frames N: 'inf' is not a whole number"},
+      {"frames 0", "frames N: '0' is out of range (from 1 to 2147483647)"},
+      {"frames -4", "frames N: '-4' is out of range"},
+      {"frames 99999999999", "frames N: '99999999999' is out of range"},
+      {"frames +3", "frames N: '+3' is not a whole number"},
       {"frames", "frames takes 1 argument"},
-      {"wait inf", "wait: 'inf' is not a finite number seconds"},
-      {"wait nan", "wait: 'nan' is not a finite number"},
-      {"wait 1e400", "wait: '1e400' is out of range (from 0 to 86400) seconds"},
-      {"wait 86401", "wait: '86401' is out of range"},
-      {"wait -0.5", "wait: '-0.5' is out of range"},
-      {"wait soon", "wait: 'soon' is not a number"},
+      {"wait inf", "wait SECONDS: 'inf' is not a finite number"},
+      {"wait nan", "wait SECONDS: 'nan' is not a finite number"},
+      {"wait 1e400", "wait SECONDS: '1e400' is out of range (from 0 to 86400)"},
+      {"wait 86401", "wait SECONDS: '86401' is out of range"},
+      {"wait -0.5", "wait SECONDS: '-0.5' is out of range"},
+      {"wait soon", "wait SECONDS: 'soon' is not a number"},
       {"press 1e39 0", "press: '1e39' is out of range"},
       {"press nan 0", "press: 'nan' is not a finite number"},
       {"move-world 1 2 3 inf", "move-world: 'inf' is not a finite number"},
-      {"move-world 1 2 3 1e9", "move-world: '1e9' is out of range (from 0 to 86400) seconds"},
+      {"move-world 1 2 3 1e9", "move-world SECONDS: '1e9' is out of range (from 0 to 86400)"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -76,4 +76,13 @@ TEST_F(ScriptCheck, WhatTheCheckAcceptsRunsAsWritten) {
   // A headless frame is 1/60 s: a quarter of a second of waiting takes 15 frames, give or take one.
   ASSERT_TRUE(script->LoadText("wait 2.5e-1\n", "s.txt", error)) << error;
   EXPECT_NEAR(FramesToFinish(), 16, 1);
+}
+
+// How a tool or a fuzzer checks a script held in memory: no runtime, no frame.
+TEST(ScriptCheckAlone, NeedsNoRuntime) {
+  InputScript alone;
+  std::string error;
+  EXPECT_TRUE(alone.LoadText("frames 2\nwait 0.5\npress 1 2\nrelease\n", "mem", error)) << error;
+  EXPECT_FALSE(alone.LoadText("frames 2\nwait inf\n", "mem", error));
+  EXPECT_EQ(error, "mem:2: wait SECONDS: 'inf' is not a finite number");
 }

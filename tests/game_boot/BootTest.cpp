@@ -33,9 +33,9 @@ TEST_F(HeadlessGame, ExpectStateArgumentsAreCheckedBeforeTheFirstFrame) {
     const char* line;
     const char* says;  // empty: accepted
   } cases[] = {
-      {"expect-state GamePrepare 99999999999", "expect-state: the frame limit '99999999999' is out of range"},
-      {"expect-state GamePrepare -1", "expect-state: the frame limit '-1' is out of range (from 0 to"},
-      {"expect-state GamePrepare 1e3", "expect-state: the frame limit '1e3' is not a whole number"},
+      {"expect-state GamePrepare 99999999999", "expect-state FRAMES: '99999999999' is out of range"},
+      {"expect-state GamePrepare -1", "expect-state FRAMES: '-1' is out of range (from 0 to"},
+      {"expect-state GamePrepare 1e3", "expect-state FRAMES: '1e3' is not a whole number"},
       {"expect-state Playing", "unknown state 'Playing'"},
       {"expect-state", "expect-state takes a state and an optional frame limit"},
       {"expect-state GamePrepare 0", ""},

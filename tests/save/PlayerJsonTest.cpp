@@ -20,11 +20,11 @@ ObjPlayer VectorPlayer() {
   return player;
 }
 
-ObjPlayer Parse(const std::string& json) { return ordered_json::parse(json).get<ObjPlayer>(); }
+ObjPlayer Parse(const std::string& json) { return ParsePlayerJson(json); }
 
 TEST(PlayerJson, WritesAndReadsTheVectorDocumentExactly) {
   const std::string json = save_test::ReadBytes(save_test::SharedVector("vector1.json"));
-  EXPECT_EQ(ordered_json(VectorPlayer()).dump(), json);
+  EXPECT_EQ(PlayerJsonText(VectorPlayer()), json);
   EXPECT_EQ(Parse(json), VectorPlayer());
 }
 

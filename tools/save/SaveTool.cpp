@@ -28,7 +28,7 @@ int Fail(int code, const std::string& message) {
   return code;
 }
 
-ObjPlayer ParsePlayer(const std::string& json) { return nlohmann::ordered_json::parse(json).get<ObjPlayer>(); }
+ObjPlayer ParsePlayer(const std::string& json) { return ParsePlayerJson(json); }
 
 int Decode(const std::string& file) {
   std::optional<std::string> bytes;
