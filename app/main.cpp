@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
   std::string error, usage;
-  auto options = engine::ParseCommandLine(argc, argv, error, usage);
+  auto options = engine::ParseCommandLine(argc, argv, &error, usage);
   if (!options) {
     if (error.empty()) {
       std::fputs(usage.c_str(), stdout);

@@ -31,7 +31,7 @@ constexpr CarveBox kGapBlock{{0, 0.5f, 0}, {0.5f, 0.5f, 1.2f}, 0.0f};
 std::unique_ptr<TiledNavMesh> Bake() {
   static const NavMeshGeometry level = navtest::GapLevel(kSide);
   std::string error;
-  auto mesh = TiledNavMesh::Build(level, {}, error);
+  auto mesh = TiledNavMesh::Build(level, {}, &error);
   if (!mesh) Debug::LogError("bench: bake failed: " + error);
   return mesh;
 }
@@ -41,7 +41,7 @@ void BM_FullBake(benchmark::State& state) {
   int polygons = 0;
   for (auto _ : state) {
     std::string error;
-    auto mesh = TiledNavMesh::Build(level, {}, error);
+    auto mesh = TiledNavMesh::Build(level, {}, &error);
     polygons = mesh ? mesh->polygonCount() : 0;
     benchmark::DoNotOptimize(mesh);
   }

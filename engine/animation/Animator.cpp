@@ -78,7 +78,7 @@ void Animator::Bind(std::shared_ptr<const AnimatorController> c) {
     StateClips clips;
     for (auto& definition : s.clips) {
       std::string error;
-      if (auto clip = MakeClip(definition, error)) clips.clips.push_back(std::move(clip));
+      if (auto clip = MakeClip(definition, &error)) clips.clips.push_back(std::move(clip));
     }
     stateClips_.push_back(std::move(clips));
   }

@@ -96,7 +96,7 @@ ClipDefinition ParseClip(const YAML::Node& n) {
     definition.settings[key] = it->second.Scalar();
   }
   std::string error;
-  if (!MakeClip(definition, error)) throw LoadError(n, error);
+  if (!MakeClip(definition, &error)) throw LoadError(n, error);
   return definition;
 }
 
@@ -211,7 +211,7 @@ int AnimatorController::FindState(std::string_view name) const {
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_view yaml, const std::string& source,
-                                                                    std::string& error) {
+                                                                    std::string* error) {
   auto c = std::make_shared<AnimatorController>();
   c->source = source;
   try {
@@ -227,19 +227,19 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
     }
     ParseTransitions(List(root, "transitions"), *c);
   } catch (const LoadError& e) {
-    error = source + ":" + std::to_string(e.line) + ": " + e.what();
+    if (error) *error = source + ":" + std::to_string(e.line) + ": " + e.what();
     return nullptr;
   } catch (const YAML::Exception& e) {
-    error = source + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg;
+    if (error) *error = source + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg;
     return nullptr;
   }
   return c;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::LoadFile(const std::string& path, std::string& error) {
+std::shared_ptr<const AnimatorController> AnimatorController::LoadFile(const std::string& path, std::string* error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = path + ": cannot be read";
+    if (error) *error = path + ": cannot be read";
     return nullptr;
   }
   std::ostringstream text;

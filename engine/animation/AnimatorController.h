@@ -62,8 +62,8 @@ class AnimatorController {
  public:
   // Null with `error` set when the text is refused. `source` names the file in messages.
   static std::shared_ptr<const AnimatorController> Parse(std::string_view yaml, const std::string& source,
-                                                         std::string& error);
-  static std::shared_ptr<const AnimatorController> LoadFile(const std::string& path, std::string& error);
+                                                         std::string* error = nullptr);
+  static std::shared_ptr<const AnimatorController> LoadFile(const std::string& path, std::string* error = nullptr);
   // Controller names are plain names (letters, digits, '_' and '-'); anything else never reaches a path.
   static bool IsPlainName(std::string_view name);
 

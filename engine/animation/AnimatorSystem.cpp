@@ -17,7 +17,7 @@ std::shared_ptr<const AnimatorController> AnimatorSystem::Controller(const std::
     Debug::LogError("Animation controller name '" + name + "' is not a plain name (letters, digits, _ and -)");
   } else {
     std::string error;
-    c = AnimatorController::LoadFile(CurrentAssetsDir() + "/animation/" + name + ".yaml", error);
+    c = AnimatorController::LoadFile(CurrentAssetsDir() + "/animation/" + name + ".yaml", &error);
     if (!c) Debug::LogError("Animation controller refused: " + error);
   }
   controllers_[name] = c;

@@ -48,7 +48,7 @@ class ProceduralClip {
 
  protected:
   std::string target_;
-  friend std::unique_ptr<ProceduralClip> MakeClip(const ClipDefinition&, std::string&);
+  friend std::unique_ptr<ProceduralClip> MakeClip(const ClipDefinition&, std::string*);
 };
 
 // Reads a clip's settings by name with defaults, and refuses settings it does not know.
@@ -68,7 +68,7 @@ class ClipSettings {
 };
 
 // The clip library. Null with `error` set for an unknown type or a bad setting.
-std::unique_ptr<ProceduralClip> MakeClip(const ClipDefinition& definition, std::string& error);
+std::unique_ptr<ProceduralClip> MakeClip(const ClipDefinition& definition, std::string* error = nullptr);
 // Clip type names, for messages and documentation.
 std::vector<std::string> ClipTypeNames();
 

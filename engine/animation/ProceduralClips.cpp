@@ -175,11 +175,11 @@ std::vector<std::string> ClipTypeNames() {
   return names;
 }
 
-std::unique_ptr<ProceduralClip> MakeClip(const ClipDefinition& definition, std::string& error) {
+std::unique_ptr<ProceduralClip> MakeClip(const ClipDefinition& definition, std::string* error) {
   auto& lib = Library();
   auto it = std::find_if(lib.begin(), lib.end(), [&](auto& t) { return definition.type == t.name; });
   if (it == lib.end()) {
-    error = "unknown clip type '" + definition.type + "'";
+    if (error) *error = "unknown clip type '" + definition.type + "'";
     return nullptr;
   }
   ClipSettings settings(definition);
@@ -188,15 +188,15 @@ std::unique_ptr<ProceduralClip> MakeClip(const ClipDefinition& definition, std::
     clip = it->make(settings);
     clip->target_ = settings.Text("target", "");
   } catch (const std::invalid_argument& e) {
-    error = "clip '" + definition.type + "': " + e.what();
+    if (error) *error = "clip '" + definition.type + "': " + e.what();
     return nullptr;
   }
   if (auto unused = settings.Unused(); !unused.empty()) {
-    error = "clip '" + definition.type + "' has no setting '" + unused.front() + "'";
+    if (error) *error = "clip '" + definition.type + "' has no setting '" + unused.front() + "'";
     return nullptr;
   }
   if ((definition.type == "ladderExtend" || definition.type == "ladderRetract") && clip->target().empty()) {
-    error = "clip '" + definition.type + "' needs a target (the ladder child)";
+    if (error) *error = "clip '" + definition.type + "' needs a target (the ladder child)";
     return nullptr;
   }
   return clip;

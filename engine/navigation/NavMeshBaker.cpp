@@ -38,7 +38,7 @@ struct TileConfig {
 }  // namespace
 
 bool BakeTileLayers(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s, dtTileCacheCompressor& compressor,
-                    BakedLayers& out, std::string& error) {
+                    BakedLayers& out, std::string* error) {
   out = BakedLayers{};
   if (geometry.empty()) return true;
   const Bounds b = geometry.bounds();
@@ -111,14 +111,14 @@ bool BakeTileLayers(const NavMeshGeometry& geometry, const NavMeshBuildSettings&
 
       RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
       if (!solid || !rcCreateHeightfield(&ctx, *solid, fieldSize, fieldSize, tmin, tmax, c.cs, c.ch)) {
-        error = "cannot allocate a heightfield: " + ctx.last;
+        if (error) *error = "cannot allocate a heightfield: " + ctx.last;
         return false;
       }
       areas.assign(static_cast<size_t>(n), 0);
       rcMarkWalkableTriangles(&ctx, c.slope, verts.data(), nverts, tileTris.data(), n, areas.data());
       if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tileTris.data(), areas.data(), n, *solid,
                                 c.walkableClimb)) {
-        error = "cannot rasterise the level geometry: " + ctx.last;
+        if (error) *error = "cannot rasterise the level geometry: " + ctx.last;
         return false;
       }
       rcFilterLowHangingWalkableObstacles(&ctx, c.walkableClimb, *solid);
@@ -127,17 +127,17 @@ bool BakeTileLayers(const NavMeshGeometry& geometry, const NavMeshBuildSettings&
 
       RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
       if (!chf || !rcBuildCompactHeightfield(&ctx, c.walkableHeight, c.walkableClimb, *solid, *chf)) {
-        error = "cannot build a compact heightfield: " + ctx.last;
+        if (error) *error = "cannot build a compact heightfield: " + ctx.last;
         return false;
       }
       solid.reset();
       if (!rcErodeWalkableArea(&ctx, c.walkableRadius, *chf)) {
-        error = "cannot erode the walkable area: " + ctx.last;
+        if (error) *error = "cannot erode the walkable area: " + ctx.last;
         return false;
       }
       RecastPtr<rcHeightfieldLayerSet> lset(rcAllocHeightfieldLayerSet());
       if (!lset || !rcBuildHeightfieldLayers(&ctx, *chf, c.border, c.walkableHeight, *lset)) {
-        error = "cannot build heightfield layers: " + ctx.last;
+        if (error) *error = "cannot build heightfield layers: " + ctx.last;
         return false;
       }
       for (int i = 0; i < lset->nlayers; ++i) {
@@ -163,7 +163,7 @@ bool BakeTileLayers(const NavMeshGeometry& geometry, const NavMeshBuildSettings&
         const dtStatus st =
             dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas, layer.cons, &data, &size);
         if (dtStatusFailed(st)) {
-          error = "cannot store a tile layer";
+          if (error) *error = "cannot store a tile layer";
           return false;
         }
         BakedTileLayer baked;

@@ -33,6 +33,6 @@ struct BakedLayers {
 // False with `error` set when Recast refuses (e.g. out of memory); an empty result is not an error
 // here, the caller decides what a bake without walkable surface means.
 bool BakeTileLayers(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
-                    dtTileCacheCompressor& compressor, BakedLayers& out, std::string& error);
+                    dtTileCacheCompressor& compressor, BakedLayers& out, std::string* error = nullptr);
 
 }  // namespace engine

@@ -75,7 +75,7 @@ bool NavMeshWorld::Bake(const NavMeshGeometry& geometry, const NavMeshBuildSetti
                         const NavMeshSurface* owner) {
   ClearMesh();
   std::string why;
-  mesh_ = TiledNavMesh::Build(geometry, settings, why);
+  mesh_ = TiledNavMesh::Build(geometry, settings, &why);
   if (!mesh_) {
     if (error) *error = why;
     return false;

@@ -50,14 +50,17 @@ TiledNavMesh::TiledNavMesh(const NavMeshBuildSettings& settings) : settings_(set
 TiledNavMesh::~TiledNavMesh() = default;
 
 std::unique_ptr<TiledNavMesh> TiledNavMesh::Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
-                                                  std::string& error) {
-  error = settings.Validate();
-  if (!error.empty()) return nullptr;
+                                                  std::string* error) {
+  if (std::string refused = settings.Validate(); !refused.empty()) {
+    if (error) *error = refused;
+    return nullptr;
+  }
   std::unique_ptr<TiledNavMesh> mesh(new TiledNavMesh(settings));
   BakedLayers layers;
   if (!BakeTileLayers(geometry, settings, mesh->compressor_, layers, error)) return nullptr;
   if (layers.layers.empty()) {
-    error = geometry.empty() ? "no geometry to bake" : "no walkable surface (do the walkable faces point up?)";
+    if (error)
+      *error = geometry.empty() ? "no geometry to bake" : "no walkable surface (do the walkable faces point up?)";
     return nullptr;
   }
   mesh->bounds_ = geometry.bounds();
@@ -67,7 +70,7 @@ std::unique_ptr<TiledNavMesh> TiledNavMesh::Build(const NavMeshGeometry& geometr
   // 32-bit polygon references: tile, polygon and salt bits share them, and Detour wants 10 for salt.
   const int polyBits = std::min(16, 22 - tileBits);
   if (polyBits < 8) {
-    error = "level too large for the tile size (" + std::to_string(layers.layers.size()) + " tile layers)";
+    if (error) *error = "level too large for the tile size (" + std::to_string(layers.layers.size()) + " tile layers)";
     return nullptr;
   }
 
@@ -86,7 +89,7 @@ std::unique_ptr<TiledNavMesh> TiledNavMesh::Build(const NavMeshGeometry& geometr
   mesh->cache_.reset(dtAllocTileCache());
   if (!mesh->cache_ ||
       dtStatusFailed(mesh->cache_->init(&tcp, &mesh->scratch_, &mesh->compressor_, &mesh->meshProcess_))) {
-    error = "cannot initialise the tile cache";
+    if (error) *error = "cannot initialise the tile cache";
     return nullptr;
   }
 
@@ -98,14 +101,14 @@ std::unique_ptr<TiledNavMesh> TiledNavMesh::Build(const NavMeshGeometry& geometr
   np.maxPolys = 1 << polyBits;
   mesh->nav_.reset(dtAllocNavMesh());
   if (!mesh->nav_ || dtStatusFailed(mesh->nav_->init(&np))) {
-    error = "cannot initialise the navigation mesh";
+    if (error) *error = "cannot initialise the navigation mesh";
     return nullptr;
   }
 
   for (BakedTileLayer& layer : layers.layers) {
     const dtStatus st = mesh->cache_->addTile(layer.data.get(), layer.size, DT_COMPRESSEDTILE_FREE_DATA, nullptr);
     if (dtStatusFailed(st)) {
-      error = "the tile cache refused a tile layer";
+      if (error) *error = "the tile cache refused a tile layer";
       return nullptr;
     }
     layer.data.release();  // the cache frees it now
@@ -115,7 +118,7 @@ std::unique_ptr<TiledNavMesh> TiledNavMesh::Build(const NavMeshGeometry& geometr
 
   const int polys = mesh->polygonCount();
   if (polys == 0) {
-    error = "no walkable surface left after eroding by the agent radius";
+    if (error) *error = "no walkable surface left after eroding by the agent radius";
     return nullptr;
   }
   mesh->query_.reset(dtAllocNavMeshQuery());
@@ -123,7 +126,7 @@ std::unique_ptr<TiledNavMesh> TiledNavMesh::Build(const NavMeshGeometry& geometr
   mesh->shortQuery_.reset(dtAllocNavMeshQuery());
   if (!mesh->query_ || dtStatusFailed(mesh->query_->init(mesh->nav_.get(), mesh->nodePoolSize_)) ||
       !mesh->shortQuery_ || dtStatusFailed(mesh->shortQuery_->init(mesh->nav_.get(), kUnreachableSearchNodes))) {
-    error = "cannot initialise the navigation query";
+    if (error) *error = "cannot initialise the navigation query";
     return nullptr;
   }
   mesh->obstacles_ = std::make_unique<ObstacleQueue>(*mesh->cache_);

@@ -40,7 +40,7 @@ class TiledNavMesh {
   // Bakes the geometry; nullptr with `error` set when the settings are unusable, Recast or Detour
   // refuse, or no walkable surface was found (often triangles wound the wrong way, facing down).
   static std::unique_ptr<TiledNavMesh> Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
-                                             std::string& error);
+                                             std::string* error = nullptr);
   ~TiledNavMesh();
   TiledNavMesh(const TiledNavMesh&) = delete;
   TiledNavMesh& operator=(const TiledNavMesh&) = delete;

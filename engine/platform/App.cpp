@@ -147,7 +147,7 @@ class AppRun {
       });
     if (hooks.onStart) hooks.onStart(rt, *script_);
 
-    if (!options_.script.empty() && !script_->Load(options_.script, error)) {
+    if (!options_.script.empty() && !script_->Load(options_.script, &error)) {
       Say(error);
       return false;
     }

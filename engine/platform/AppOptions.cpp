@@ -8,7 +8,7 @@
 
 namespace engine {
 
-std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, std::string& error, std::string& usage) {
+std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, std::string* error, std::string& usage) {
   AppOptions o;
   std::string size;
   // Numbers are taken as text and read by the one reader of numbers (ScriptArgs), so that each
@@ -32,10 +32,10 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, st
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    error.clear();
+    if (error) error->clear();
     return std::nullopt;
   } catch (const CLI::ParseError& e) {
-    error = e.what();
+    if (error) *error = e.what();
     return std::nullopt;
   }
   struct Whole {
@@ -80,7 +80,7 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, st
            h >= 16 && w <= 8192 && h <= 8192;
     }
     if (!ok) {
-      error = "--size: expected WxH between 16x16 and 8192x8192, got '" + size + "'";
+      if (error) *error = "--size: expected WxH between 16x16 and 8192x8192, got '" + size + "'";
       return std::nullopt;
     }
     o.width = w;

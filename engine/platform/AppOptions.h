@@ -22,8 +22,8 @@ struct AppOptions {
   int height = 960;
 };
 
-// Parses argv. On a bad option or value returns nullopt with `error` (one line) and `usage` set;
-// on --help returns nullopt with `usage` set and `error` empty.
-std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, std::string& error, std::string& usage);
+// Parses argv. On a bad option or value returns nullopt with `*error` (one line) and `usage` set;
+// on --help returns nullopt with `usage` set and `*error` empty.
+std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, std::string* error, std::string& usage);
 
 }  // namespace engine

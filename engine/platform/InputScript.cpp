@@ -135,10 +135,10 @@ void InputScript::RegisterBuiltins() {
       [](const ScriptCommand& c) { return c.rest.empty() ? std::string("expect-log needs a text") : std::string(); });
 }
 
-bool InputScript::Load(const std::string& file, std::string& error) {
+bool InputScript::Load(const std::string& file, std::string* error) {
   std::ifstream in(file);
   if (!in) {
-    error = file + ": cannot open the script";
+    if (error) *error = file + ": cannot open the script";
     return false;
   }
   std::stringstream text;
@@ -146,7 +146,7 @@ bool InputScript::Load(const std::string& file, std::string& error) {
   return LoadText(text.str(), file, error);
 }
 
-bool InputScript::LoadText(const std::string& text, const std::string& name, std::string& error) {
+bool InputScript::LoadText(const std::string& text, const std::string& name, std::string* error) {
   fileName_ = name;
   commands_.clear();
   std::istringstream lines(text);
@@ -172,13 +172,13 @@ bool InputScript::LoadText(const std::string& text, const std::string& name, std
     for (std::string w; words >> w;) c.args.push_back(w);
     auto it = handlers_.find(c.name);
     if (it == handlers_.end()) {
-      error = name + ":" + std::to_string(number) + ": unknown command '" + c.name + "'";
+      if (error) *error = name + ":" + std::to_string(number) + ": unknown command '" + c.name + "'";
       return false;
     }
     if (it->second.validator) {
       std::string problem = it->second.validator(c);
       if (!problem.empty()) {
-        error = name + ":" + std::to_string(number) + ": " + problem;
+        if (error) *error = name + ":" + std::to_string(number) + ": " + problem;
         return false;
       }
     }

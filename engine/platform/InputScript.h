@@ -51,8 +51,8 @@ class InputScript final : public System {
   bool HasCommand(const std::string& name) const { return handlers_.count(name) > 0; }
 
   // Parses and validates the file; false with `error` ("file:line: message").
-  bool Load(const std::string& file, std::string& error);
-  bool LoadText(const std::string& text, const std::string& name, std::string& error);
+  bool Load(const std::string& file, std::string* error = nullptr);
+  bool LoadText(const std::string& text, const std::string& name, std::string* error = nullptr);
 
   bool finished() const { return loaded_ && next_ >= commands_.size(); }
   bool failed() const { return failed_; }

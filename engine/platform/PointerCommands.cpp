@@ -37,15 +37,15 @@ std::string GlideSeconds(const ScriptCommand& c, float& seconds) {
 }
 
 // The screen point of a world point seen through the main camera; false when none can see it.
-bool Project(Vector3 world, Vector2& out, std::string& why) {
+bool Project(Vector3 world, Vector2& out, std::string* why) {
   Camera* cam = Camera::main();
   if (!cam) {
-    why = "there is no main camera";
+    if (why) *why = "there is no main camera";
     return false;
   }
   Vector3 p = cam->WorldToScreenPoint(world);
   if (p.z <= 0) {
-    why = "the point is behind the main camera";
+    if (why) *why = "the point is behind the main camera";
     return false;
   }
   out = {p.x, p.y};
@@ -84,7 +84,7 @@ void InputScript::RegisterPointerCommands() {
       [](const ScriptCommand& c, int) {
         Vector2 p;
         std::string why;
-        if (!Project({Arg(c, 0), Arg(c, 1), Arg(c, 2)}, p, why)) return CommandResult::Fail(why);
+        if (!Project({Arg(c, 0), Arg(c, 1), Arg(c, 2)}, p, &why)) return CommandResult::Fail(why);
         Inputs().QueueMouseMove(p);
         Inputs().QueueMouseButton(0, true);
         return CommandResult::DoneForThisFrame();
@@ -96,7 +96,7 @@ void InputScript::RegisterPointerCommands() {
         Vector2 target;
         std::string why;
         // Projected anew every frame: the camera may be moving.
-        if (!Project({Arg(c, 0), Arg(c, 1), Arg(c, 2)}, target, why)) return CommandResult::Fail(why);
+        if (!Project({Arg(c, 0), Arg(c, 1), Arg(c, 2)}, target, &why)) return CommandResult::Fail(why);
         float seconds = 0;
         GlideSeconds(c, seconds);
         double now = Runtime::Current().time().time;

@@ -45,16 +45,16 @@ std::string BaseName(std::string_view path) {
 SpriteRef Sprite::ref() const { return SpriteRef{atlas ? atlas->name() + "/" + name : std::string()}; }
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(std::string name, std::string_view yaml, std::span<const uint8_t> image,
-                                                std::string& error) {
+                                                std::string* error) {
   YAML::Node root;
   try {
     root = YAML::Load(std::string(yaml));
   } catch (const YAML::Exception& e) {
-    error = "line " + std::to_string(e.mark.line + 1) + ": " + e.msg;
+    if (error) *error = "line " + std::to_string(e.mark.line + 1) + ": " + e.msg;
     return nullptr;
   }
   if (!root.IsMap()) {
-    error = "the atlas description is not a map";
+    if (error) *error = "the atlas description is not a map";
     return nullptr;
   }
   auto atlas = std::make_shared<SpriteAtlas>();
@@ -65,7 +65,8 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(std::string name, std::string_vi
                     ? nullptr
                     : stbi_load_from_memory(image.data(), static_cast<int>(image.size()), &w, &h, &channels, 4);
   if (!px) {
-    error = std::string("the image does not decode: ") + (image.empty() ? "empty file" : stbi_failure_reason());
+    if (error)
+      *error = std::string("the image does not decode: ") + (image.empty() ? "empty file" : stbi_failure_reason());
     return nullptr;
   }
   atlas->width_ = w;
@@ -75,7 +76,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(std::string name, std::string_vi
 
   YAML::Node sprites = root["sprites"];
   if (sprites && !sprites.IsMap()) {
-    error = "'sprites' is not a map of names";
+    if (error) *error = "'sprites' is not a map of names";
     return nullptr;
   }
   std::vector<std::pair<YAML::Node, YAML::Node>> entries;
@@ -83,42 +84,43 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(std::string name, std::string_vi
     for (const auto& kv : sprites) entries.emplace_back(kv.first, kv.second);
   for (const auto& [key, def] : entries) {
     if (!key.IsScalar()) {
-      error = "line " + std::to_string(key.Mark().line + 1) + ": a sprite name must be a plain value";
+      if (error) *error = "line " + std::to_string(key.Mark().line + 1) + ": a sprite name must be a plain value";
       return nullptr;
     }
     std::string spriteName = key.Scalar();
     std::string where = "sprite '" + spriteName + "' (line " + std::to_string(key.Mark().line + 1) + ")";
     if (!def.IsMap()) {
-      error = where + ": expected {rect: [x, y, w, h]}";
+      if (error) *error = where + ": expected {rect: [x, y, w, h]}";
       return nullptr;
     }
     for (const auto& field : def) {
       std::string name = field.first.IsScalar() ? field.first.Scalar() : std::string("?");
       if (name != "rect" && name != "border") {
-        error = where + ": unknown field '" + name + "'";
+        if (error) *error = where + ": unknown field '" + name + "'";
         return nullptr;
       }
     }
     float r[4] = {}, b[4] = {};
     if (!ReadNumbers(def["rect"], r, 4)) {
-      error = where + ": 'rect' must be [x, y, width, height]";
+      if (error) *error = where + ": 'rect' must be [x, y, width, height]";
       return nullptr;
     }
     if (r[0] < 0 || r[1] < 0 || r[2] <= 0 || r[3] <= 0 || r[0] + r[2] > static_cast<float>(w) ||
         r[1] + r[3] > static_cast<float>(h)) {
-      error =
-          where + ": the rectangle does not lie inside the " + std::to_string(w) + "x" + std::to_string(h) + " image";
+      if (error)
+        *error =
+            where + ": the rectangle does not lie inside the " + std::to_string(w) + "x" + std::to_string(h) + " image";
       return nullptr;
     }
     if (def["border"]) {
       if (!ReadNumbers(def["border"], b, 4) || b[0] < 0 || b[1] < 0 || b[2] < 0 || b[3] < 0 || b[0] + b[2] > r[2] ||
           b[1] + b[3] > r[3]) {
-        error = where + ": 'border' must be [left, bottom, right, top] within the rectangle";
+        if (error) *error = where + ": 'border' must be [left, bottom, right, top] within the rectangle";
         return nullptr;
       }
     }
     if (!atlas->sprites_.emplace(spriteName, Entry{{r[0], r[1], r[2], r[3]}, {b[0], b[1], b[2], b[3]}}).second) {
-      error = where + ": the name is used twice";
+      if (error) *error = where + ": the name is used twice";
       return nullptr;
     }
   }
@@ -157,7 +159,7 @@ std::shared_ptr<const SpriteAtlas> SpriteAtlas::Load(std::string_view path) {
     if (!bytes) {
       error = "image '" + imagePath + "' not found";
     } else {
-      atlas = Parse(atlasPath, *yaml, *bytes, error);
+      atlas = Parse(atlasPath, *yaml, *bytes, &error);
     }
   }
   if (!atlas) {

@@ -29,7 +29,7 @@ class SpriteAtlas : public std::enable_shared_from_this<SpriteAtlas> {
  public:
   // From the YAML text and the image file's bytes; nullptr with `error` set on failure.
   static std::shared_ptr<SpriteAtlas> Parse(std::string name, std::string_view yaml, std::span<const uint8_t> image,
-                                            std::string& error);
+                                            std::string* error = nullptr);
   // Loads "<path>.yaml" and its image from the resources (cached); nullptr, logged, on failure.
   static std::shared_ptr<const SpriteAtlas> Load(std::string_view path);
   // "atlas/name" -> the sprite; nullopt (logged) when the atlas or the sprite is missing.

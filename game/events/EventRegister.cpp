@@ -46,7 +46,7 @@ void EventRegister::Invoke(size_t entry) {
   for (size_t a = 0; entry < registerDatas.size() && a < registerDatas[entry].gameEvent.size(); ++a) {
     const SceneAction action = registerDatas[entry].gameEvent[a];
     std::string why;
-    if (!action.Run(why)) {
+    if (!action.Run(&why)) {
       Tov::Debugger::LogError("[Tovka] EventRegister {0}: {1} action {2} ({3}) skipped: {4}", gameObject().path(),
                               registerDatas[entry].registerType, a, action.action, why);
     }

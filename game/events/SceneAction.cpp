@@ -54,10 +54,10 @@ void SceneAction::Describe(engine::FieldVisitor& v) {
   NameField(v, "message", message, SceneMessages::Names());
 }
 
-bool SceneAction::Run(std::string& why) const {
+bool SceneAction::Run(std::string* why) const {
   engine::GameObject* go = target.get();
   if (!go || go->IsDestroyPending()) {
-    why = "no target";
+    if (why) *why = "no target";
     return false;
   }
   switch (action) {
@@ -67,12 +67,12 @@ bool SceneAction::Run(std::string& why) const {
     case ESceneAction::Enable:
     case ESceneAction::Disable: {
       if (component.empty()) {
-        why = "no component given";
+        if (why) *why = "no component given";
         return false;
       }
       engine::Component* c = FindComponent(*go, component);
       if (!c) {
-        why = "no " + component + " on " + go->path();
+        if (why) *why = "no " + component + " on " + go->path();
         return false;
       }
       c->set_enabled(action == ESceneAction::Enable);
@@ -80,15 +80,15 @@ bool SceneAction::Run(std::string& why) const {
     }
     case ESceneAction::SendMessage:
       if (message.empty()) {
-        why = "no message given";
+        if (why) *why = "no message given";
         return false;
       }
       if (SceneMessages::Send(*go, message) == 0) {
-        why = "no receiver of " + message + " on " + go->path();
+        if (why) *why = "no receiver of " + message + " on " + go->path();
         return false;
       }
       return true;
   }
-  why = "unknown action";
+  if (why) *why = "unknown action";
   return false;
 }

@@ -38,5 +38,5 @@ struct SceneAction {
 
   // Carries the action out; false, with the reason in `why`, when it could not (no target any more,
   // no such component on it, no receiver of the message, a field the action needs left empty).
-  bool Run(std::string& why) const;
+  bool Run(std::string* why = nullptr) const;
 };

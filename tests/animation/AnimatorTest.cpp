@@ -45,7 +45,7 @@ transitions:
 
 std::shared_ptr<const AnimatorController> Machine() {
   std::string error;
-  auto c = AnimatorController::Parse(kMachine, "machine.yaml", error);
+  auto c = AnimatorController::Parse(kMachine, "machine.yaml", &error);
   EXPECT_TRUE(c) << error;
   return c;
 }

@@ -70,7 +70,7 @@ transitions:
   - {from: Walk, to: Still, when: ["!Move"]}
 )";
   std::string error;
-  auto ctrl = AnimatorController::Parse(walker, "walker.yaml", error);
+  auto ctrl = AnimatorController::Parse(walker, "walker.yaml", &error);
   ASSERT_TRUE(ctrl) << error;
   engine::Runtime rt({});
   engine::AddEngineSystems(rt);
@@ -119,7 +119,7 @@ TEST(ProceduralClip, ControllersWithMistakesAreRefusedWithFileAndLine) {
   };
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_FALSE(AnimatorController::Parse(c.yaml, "x.yaml", error)) << c.yaml;
+    EXPECT_FALSE(AnimatorController::Parse(c.yaml, "x.yaml", &error)) << c.yaml;
     EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
   }
 }

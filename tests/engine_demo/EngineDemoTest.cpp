@@ -44,7 +44,7 @@ class EngineDemo : public ::testing::Test {
   }
   std::string Play(const std::string& text) {
     std::string error;
-    if (!script->LoadText(text, "demo", error)) return error;
+    if (!script->LoadText(text, "demo", &error)) return error;
     for (int i = 0; i < 2000 && !script->finished() && !script->failed(); ++i) rt->Frame();
     return script->failed() ? script->failure() : std::string();
   }
@@ -105,7 +105,7 @@ TEST(EngineDemoPicture, RendersOffscreenWithTheBoxHeldInTheGap) {
   ASSERT_TRUE(Runtime::Get<Renderer>().UseOpenGL(&error)) << error;
   ASSERT_TRUE(Runtime::Get<UiSystem>().InitGraphics(window->sdlWindow(), window->glContext(), &error)) << error;
   ASSERT_TRUE(SceneManager::LoadScene("EngineDemo"));
-  ASSERT_TRUE(script.LoadText("frames 10\npress-world 6 1 -4\nmove-world 0 0 0 0.4\nframes 5\n", "demo", error));
+  ASSERT_TRUE(script.LoadText("frames 10\npress-world 6 1 -4\nmove-world 0 0 0 0.4\nframes 5\n", "demo", &error));
   for (int i = 0; i < 200 && !script.finished(); ++i) rt.Frame();
   const char* keep = std::getenv("BR_DEMO_SHOTS");
   std::string dir = keep ? keep : ::testing::TempDir();

@@ -41,7 +41,7 @@ class PointerScript : public ::testing::Test {
   }
   std::string Play(const std::string& text) {
     std::string error;
-    if (!script->LoadText(text, "t", error)) return error;
+    if (!script->LoadText(text, "t", &error)) return error;
     for (int i = 0; i < 600 && !script->finished() && !script->failed(); ++i) rt->Frame();
     return script->failed() ? script->failure() : std::string();
   }
@@ -80,7 +80,7 @@ TEST_F(PointerScript, ClickPressesAndReleasesOverTheNamedWidget) {
 TEST_F(PointerScript, BadPointerArgumentsAreRefusedBeforeTheRun) {
   for (const char* bad : {"press 1\n", "press-world 1 2 x\n", "move-world 1 2 3 -1\n", "release now\n", "click\n"}) {
     std::string error;
-    EXPECT_FALSE(script->LoadText(bad, "t", error)) << bad;
+    EXPECT_FALSE(script->LoadText(bad, "t", &error)) << bad;
     EXPECT_FALSE(error.empty());
   }
 }

@@ -61,7 +61,7 @@ TEST_F(ScriptCheck, RefusesArgumentsTheCommandCouldNotRunAsWritten) {
   };
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_FALSE(script->LoadText(std::string("frames 1\n") + c.line + "\n", "s.txt", error)) << c.line;
+    EXPECT_FALSE(script->LoadText(std::string("frames 1\n") + c.line + "\n", "s.txt", &error)) << c.line;
     EXPECT_EQ(error.rfind(std::string("s.txt:2: ") + c.says, 0), 0u) << c.line << " -> " << error;
     EXPECT_FALSE(script->finished()) << "nothing of a refused script runs";
   }
@@ -69,12 +69,12 @@ TEST_F(ScriptCheck, RefusesArgumentsTheCommandCouldNotRunAsWritten) {
 
 TEST_F(ScriptCheck, WhatTheCheckAcceptsRunsAsWritten) {
   std::string error;
-  ASSERT_TRUE(script->LoadText("frames 1000\n", "s.txt", error)) << error;
+  ASSERT_TRUE(script->LoadText("frames 1000\n", "s.txt", &error)) << error;
   EXPECT_EQ(FramesToFinish(), 1000);
-  ASSERT_TRUE(script->LoadText("frames 007\n", "s.txt", error)) << error;
+  ASSERT_TRUE(script->LoadText("frames 007\n", "s.txt", &error)) << error;
   EXPECT_EQ(FramesToFinish(), 7);
   // A headless frame is 1/60 s: a quarter of a second of waiting takes 15 frames, give or take one.
-  ASSERT_TRUE(script->LoadText("wait 2.5e-1\n", "s.txt", error)) << error;
+  ASSERT_TRUE(script->LoadText("wait 2.5e-1\n", "s.txt", &error)) << error;
   EXPECT_NEAR(FramesToFinish(), 16, 1);
 }
 

@@ -43,7 +43,7 @@ TEST_F(HeadlessGame, ExpectStateArgumentsAreCheckedBeforeTheFirstFrame) {
   };
   for (const Case& c : cases) {
     std::string error;
-    const bool loaded = script->LoadText(std::string(c.line) + "\n", "s.txt", error);
+    const bool loaded = script->LoadText(std::string(c.line) + "\n", "s.txt", &error);
     EXPECT_EQ(loaded, *c.says == 0) << c.line << " -> " << error;
     if (*c.says) {
       EXPECT_EQ(error.rfind(std::string("s.txt:1: ") + c.says, 0), 0u) << c.line << " -> " << error;

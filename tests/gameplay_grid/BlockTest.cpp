@@ -121,7 +121,7 @@ class BlockTest : public ::testing::Test {
   }
   std::string Play(const std::string& text, int limit = 2000) {
     std::string error;
-    if (!script->LoadText(text, "block test", error)) return error;
+    if (!script->LoadText(text, "block test", &error)) return error;
     for (int i = 0; i < limit && !script->finished() && !script->failed(); ++i) rt->Frame();
     return script->failed() ? script->failure() : std::string();
   }

@@ -64,7 +64,7 @@ const Layout kLayouts[] = {
 
 // Walls stand as the levels' walls do (1.22 high from the floor); blocks are the levels' unit-high
 // boxes, carved.
-NavMeshPathStatus ChaserPath(const engine::NavMeshBuildSettings& settings, const Layout& layout, std::string& error) {
+NavMeshPathStatus ChaserPath(const engine::NavMeshBuildSettings& settings, const Layout& layout, std::string* error) {
   engine::NavMeshGeometry g;
   g.AddBox(engine::Matrix4x4::identity(), {0, -0.5f, 0}, {kSide, 1, kSide});
   for (const Piece& p : layout.pieces) {
@@ -92,7 +92,7 @@ TEST_P(NavigationRules, OneCellGapsStayOpenCornerContactsAndFilledGapsSeal) {
   ASSERT_NE(surface, nullptr);
   for (const Layout& layout : kLayouts) {
     std::string error;
-    const NavMeshPathStatus status = ChaserPath(surface->settings, layout, error);
+    const NavMeshPathStatus status = ChaserPath(surface->settings, layout, &error);
     ASSERT_TRUE(error.empty()) << layout.what << ": " << error;
     EXPECT_EQ(status, layout.open ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial) << layout.what;
   }

@@ -22,7 +22,7 @@ class Crowd : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    mesh = TiledNavMesh::Build(navtest::GapLevel(), {}, error);
+    mesh = TiledNavMesh::Build(navtest::GapLevel(), {}, &error);
     ASSERT_TRUE(mesh) << error;
     crowd = std::make_unique<NavCrowd>(*mesh, 16);
   }

@@ -17,7 +17,7 @@ namespace {
 
 std::unique_ptr<TiledNavMesh> BakeGapLevel(NavMeshBuildSettings settings = {}) {
   std::string error;
-  auto mesh = TiledNavMesh::Build(navtest::GapLevel(), settings, error);
+  auto mesh = TiledNavMesh::Build(navtest::GapLevel(), settings, &error);
   EXPECT_TRUE(mesh) << error;
   return mesh;
 }
@@ -63,20 +63,20 @@ TEST(NavMeshBake, DownwardFacingFloorBakesNothingAndSaysWhy) {
   g.AddTriangle({-5, 0, -5}, {5, 0, 5}, {-5, 0, 5});
   g.AddTriangle({-5, 0, -5}, {5, 0, -5}, {5, 0, 5});
   std::string error;
-  EXPECT_FALSE(TiledNavMesh::Build(g, {}, error));
+  EXPECT_FALSE(TiledNavMesh::Build(g, {}, &error));
   EXPECT_NE(error.find("walkable"), std::string::npos) << error;
 
   NavMeshGeometry up;  // the same floor wound the other way bakes
   up.AddTriangle({-5, 0, -5}, {-5, 0, 5}, {5, 0, 5});
   up.AddTriangle({-5, 0, -5}, {5, 0, 5}, {5, 0, -5});
-  EXPECT_TRUE(TiledNavMesh::Build(up, {}, error)) << error;
+  EXPECT_TRUE(TiledNavMesh::Build(up, {}, &error)) << error;
 }
 
 TEST(NavMeshBake, BoxesOnMirroredTransformsStillFaceOutwards) {
   NavMeshGeometry g;
   g.AddBox(Matrix4x4::TRS({0, 0, 0}, Quaternion::Euler(0, 30, 0), {-1, 1, 1}), {0, -0.5f, 0}, {10, 1, 10});
   std::string error;
-  auto mesh = TiledNavMesh::Build(g, {}, error);
+  auto mesh = TiledNavMesh::Build(g, {}, &error);
   ASSERT_TRUE(mesh) << error;
   NavMeshPath path;
   EXPECT_EQ(mesh->CalculatePath({-2, 0, 0}, {2, 0, 1}, path), NavMeshPathStatus::PathComplete);
@@ -96,7 +96,7 @@ TEST(NavMeshBake, UnusableSettingsAreRefused) {
     NavMeshBuildSettings s;
     c.edit(s);
     std::string error;
-    EXPECT_FALSE(TiledNavMesh::Build(navtest::GapLevel(), s, error)) << c.what;
+    EXPECT_FALSE(TiledNavMesh::Build(navtest::GapLevel(), s, &error)) << c.what;
     EXPECT_FALSE(error.empty()) << c.what;
   }
 }
@@ -277,7 +277,7 @@ TEST(NavMeshPathStatus, LongReachablePathsNeverRunOutOfNodes) {
   NavMeshBuildSettings s;
   s.tileSize = 16;
   std::string error;
-  auto mesh = TiledNavMesh::Build(g, s, error);
+  auto mesh = TiledNavMesh::Build(g, s, &error);
   ASSERT_TRUE(mesh) << error;
   NavMeshPath path;
   EXPECT_EQ(mesh->CalculatePath({-19, 0, 0}, {19, 0, 0}, path), NavMeshPathStatus::PathComplete)

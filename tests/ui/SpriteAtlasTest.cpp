@@ -78,14 +78,14 @@ TEST_F(Atlas, ABrokenDescriptionFailsTheWholeAtlasWithOneLine) {
   };
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_EQ(SpriteAtlas::Parse("T", c.yaml, *png, error), nullptr) << c.yaml;
+    EXPECT_EQ(SpriteAtlas::Parse("T", c.yaml, *png, &error), nullptr) << c.yaml;
     EXPECT_NE(error.find(c.error), std::string::npos) << c.yaml << " -> " << error;
   }
   std::string error;
   const uint8_t notAnImage[] = {1, 2, 3, 4};
-  EXPECT_EQ(SpriteAtlas::Parse("T", "sprites: {}", notAnImage, error), nullptr);
+  EXPECT_EQ(SpriteAtlas::Parse("T", "sprites: {}", notAnImage, &error), nullptr);
   EXPECT_NE(error.find("does not decode"), std::string::npos);
-  auto ok = SpriteAtlas::Parse("T", "sprites: {a: {rect: [0, 0, 8, 8], border: [2, 2, 2, 2]}}", *png, error);
+  auto ok = SpriteAtlas::Parse("T", "sprites: {a: {rect: [0, 0, 8, 8], border: [2, 2, 2, 2]}}", *png, &error);
   ASSERT_NE(ok, nullptr);
   EXPECT_EQ(ok->spriteNames(), std::vector<std::string>{"a"});
 }

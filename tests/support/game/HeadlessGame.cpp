@@ -45,7 +45,7 @@ bool HeadlessGame::RunUntil(const std::function<bool()>& done, int limit) {
 
 std::string HeadlessGame::Play(const std::string& text, int limit) {
   std::string error;
-  if (!script->LoadText(text, "<test script>", error)) return error;
+  if (!script->LoadText(text, "<test script>", &error)) return error;
   for (int i = 0; i < limit && !script->finished() && !script->failed(); ++i) runtime->Frame();
   if (script->failed()) return script->failure();
   if (!script->finished()) return "the script did not finish in " + std::to_string(limit) + " frames";
