@@ -66,7 +66,7 @@ void BM_LevelCyclesResidentSet(benchmark::State& state) {
   const std::string cycle = Cycle();
   auto playCycle = [&]() -> std::string {
     std::string error;
-    if (!script.LoadText(cycle, "cycle", error)) return error;
+    if (!script.LoadText(cycle, "cycle", &error)) return error;
     for (int i = 0; i < 20000 && !script.finished() && !script.failed(); ++i) rt->Frame();
     if (script.failed()) return script.failure();
     return script.finished() ? std::string() : "the cycle did not finish";

@@ -33,7 +33,7 @@ class ExpectLog : public ::testing::Test {
   }
   std::string Play(const std::string& text) {
     std::string error;
-    if (!script->LoadText(text, "t", error)) return error;
+    if (!script->LoadText(text, "t", &error)) return error;
     for (int i = 0; i < 600 && !script->finished() && !script->failed(); ++i) rt->Frame();
     return script->failed() ? script->failure() : std::string();
   }
