@@ -48,24 +48,24 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, st
         Whole{"--screenshot-every", screenshotEvery, o.screenshotEvery}}) {
     if (!app.count(w.name)) continue;
     if (std::string why = ScriptArgs::Int(w.text, 1, ScriptArgs::kIntMax, w.out); !why.empty()) {
-      error = std::string(w.name) + ": " + why;
+      if (error) *error = std::string(w.name) + ": " + why;
       return std::nullopt;
     }
   }
   if (app.count("--seed")) {
     if (std::string why = ScriptArgs::Int(seed, uint64_t{0}, std::numeric_limits<uint64_t>::max(), o.seed);
         !why.empty()) {
-      error = "--seed: " + why;
+      if (error) *error = "--seed: " + why;
       return std::nullopt;
     }
   }
   // An empty path would quietly mean the default folder: whoever wrote it meant some folder.
   if (app.count("--data-dir") && o.dataDir.empty()) {
-    error = "--data-dir: an empty path names no folder (leave the option out for the default)";
+    if (error) *error = "--data-dir: an empty path names no folder (leave the option out for the default)";
     return std::nullopt;
   }
   if (app.count("--screenshots") && o.screenshotsDir.empty()) {
-    error = "--screenshots: an empty path names no folder";
+    if (error) *error = "--screenshots: an empty path names no folder";
     return std::nullopt;
   }
   if (app.count("--size")) {
