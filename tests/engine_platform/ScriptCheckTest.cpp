@@ -82,7 +82,7 @@ TEST_F(ScriptCheck, WhatTheCheckAcceptsRunsAsWritten) {
 TEST(ScriptCheckAlone, NeedsNoRuntime) {
   InputScript alone;
   std::string error;
-  EXPECT_TRUE(alone.LoadText("frames 2\nwait 0.5\npress 1 2\nrelease\n", "mem", error)) << error;
-  EXPECT_FALSE(alone.LoadText("frames 2\nwait inf\n", "mem", error));
+  EXPECT_TRUE(alone.LoadText("frames 2\nwait 0.5\npress 1 2\nrelease\n", "mem", &error)) << error;
+  EXPECT_FALSE(alone.LoadText("frames 2\nwait inf\n", "mem", &error));
   EXPECT_EQ(error, "mem:2: wait SECONDS: 'inf' is not a finite number");
 }
