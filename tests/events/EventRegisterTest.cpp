@@ -18,15 +18,15 @@
 #include "tests/support/game/GameWorld.h"
 
 // A receiver of scene messages, as a gameplay component would register one.
-class FwxRecorder : public engine::Component {
+class MessageRecorder : public engine::Component {
  public:
   void Ping() { journal.push_back("Ping"); }
   void Pong() { journal.push_back("Pong"); }
   static inline std::vector<std::string> journal;
 };
-BR_REGISTER_COMPONENT(FwxRecorder);
-BR_REGISTER_SCENE_MESSAGE(FwxRecorder, Ping);
-BR_REGISTER_SCENE_MESSAGE(FwxRecorder, Pong);
+BR_REGISTER_COMPONENT(MessageRecorder);
+BR_REGISTER_SCENE_MESSAGE(MessageRecorder, Ping);
+BR_REGISTER_SCENE_MESSAGE(MessageRecorder, Pong);
 
 namespace {
 
@@ -50,11 +50,11 @@ const char* kEvents = R"(objects:
           - registerType: Game_Win
             delay: 2
             gameEvent:
-              - {target: Fx, action: Disable, component: FwxRecorder}
+              - {target: Fx, action: Disable, component: MessageRecorder}
               - {target: Banner, action: SetActive, value: false}
           - registerType: Game_Prepare
             gameEvent:
-              - {target: Banner, action: Enable, component: FwxRecorder}
+              - {target: Banner, action: Enable, component: MessageRecorder}
               - {action: SetActive, value: true}
               - {target: Fx, action: SendMessage, message: Ping}
           - registerType: Game_Lose
@@ -62,7 +62,7 @@ const char* kEvents = R"(objects:
     active: false
   - name: Fx
     components:
-      - type: FwxRecorder
+      - type: MessageRecorder
 )";
 
 class EventRegisterTest : public GameWorld {
@@ -75,7 +75,7 @@ class EventRegisterTest : public GameWorld {
         }) {
     std::filesystem::create_directories(rt.config().assetsDir + "/scenes");
     Write("Events", kEvents);
-    FwxRecorder::journal.clear();
+    MessageRecorder::journal.clear();
   }
   void Write(const std::string& scene, const std::string& text) {
     std::ofstream(rt.config().assetsDir + "/scenes/" + scene + ".yaml") << text;
@@ -101,11 +101,11 @@ class EventRegisterTest : public GameWorld {
 TEST_F(EventRegisterTest, ASceneFileEntryRunsItsActionsWithinTheEventOrAfterItsDelay) {
   LoadEvents();
   EXPECT_EQ(EventManager::Instance().ListenerCount(static_cast<int32_t>(EEventType::Game_Win)), 3);
-  auto* recorder = fx->GetComponent<FwxRecorder>();
+  auto* recorder = fx->GetComponent<MessageRecorder>();
 
   Raise(EEventType::Game_Win);
   EXPECT_TRUE(banner->activeSelf());
-  EXPECT_EQ(FwxRecorder::journal, (std::vector<std::string>{"Ping", "Pong"}));
+  EXPECT_EQ(MessageRecorder::journal, (std::vector<std::string>{"Ping", "Pong"}));
 
   Frames(7);  // 1.75 s
   EXPECT_TRUE(banner->activeSelf());
@@ -124,18 +124,18 @@ TEST_F(EventRegisterTest, DestroyingTheObjectDuringADelayCancelsTheDelayedAction
   engine::Object::Destroy(director);
   Frames(12);
   EXPECT_TRUE(banner->activeSelf());
-  EXPECT_TRUE(fx->GetComponent<FwxRecorder>()->enabled());
+  EXPECT_TRUE(fx->GetComponent<MessageRecorder>()->enabled());
   Raise(EEventType::Game_Win);  // and its listeners are gone with it
-  EXPECT_EQ(FwxRecorder::journal.size(), 2u);
+  EXPECT_EQ(MessageRecorder::journal.size(), 2u);
 }
 
 TEST_F(EventRegisterTest, AnActionThatCannotRunIsLoggedAndTheOthersStillRun) {
   LoadEvents();
   Raise(EEventType::Game_Prepare);
   EXPECT_EQ(
-      log.Count("[Tovka] EventRegister Director: Game_Prepare action 0 (Enable) skipped: no FwxRecorder on Banner"), 1);
+      log.Count("[Tovka] EventRegister Director: Game_Prepare action 0 (Enable) skipped: no MessageRecorder on Banner"), 1);
   EXPECT_EQ(log.Count("[Tovka] EventRegister Director: Game_Prepare action 1 (SetActive) skipped: no target"), 1);
-  EXPECT_EQ(FwxRecorder::journal, std::vector<std::string>{"Ping"});
+  EXPECT_EQ(MessageRecorder::journal, std::vector<std::string>{"Ping"});
 
   engine::Object::DestroyImmediate(fx);  // a target destroyed since the load
   Raise(EEventType::Game_Prepare);
@@ -178,12 +178,12 @@ TEST_F(EventRegisterTest, AClonedRegisterKeepsItsEntries) {
   const SceneAction& disable = copy->registerDatas[2].gameEvent[0];
   EXPECT_EQ(copy->registerDatas[2].delay, 2.0f);
   EXPECT_EQ(disable.action, ESceneAction::Disable);
-  EXPECT_EQ(disable.component, "FwxRecorder");
+  EXPECT_EQ(disable.component, "MessageRecorder");
   EXPECT_EQ(disable.target.get(), fx);  // outside the cloned subtree: the same object
   EXPECT_EQ(copy->registerDatas[0].gameEvent[1].message, "Ping");
 
   Raise(EEventType::Game_Win);  // both registers react
-  EXPECT_EQ(FwxRecorder::journal, (std::vector<std::string>{"Ping", "Pong", "Ping", "Pong"}));
+  EXPECT_EQ(MessageRecorder::journal, (std::vector<std::string>{"Ping", "Pong", "Ping", "Pong"}));
 }
 
 class Outcome : public EventObject {

@@ -1,0 +1,2 @@
+# The pools, over the engine systems the platform adds.
+set(deps game::pools engine::platform)
