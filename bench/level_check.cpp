@@ -16,13 +16,6 @@ namespace {
 
 using namespace level_tool;
 
-// The game next to the benchmark (build/<preset>/blockrescue).
-std::string Game() {
-  std::error_code ec;
-  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return (self.parent_path().parent_path() / "blockrescue").string();
-}
-
 void BM_Search(benchmark::State& state, const TableLevel& level) {
   for (auto _ : state) {
     SearchResult r = level_tool::Search(level.scene, engine::DefaultAssetsDir());
@@ -31,6 +24,7 @@ void BM_Search(benchmark::State& state, const TableLevel& level) {
   }
 }
 
+#ifdef BR_DEVELOPMENT  // the scripts start with load-level, a command of development builds
 void BM_Play(benchmark::State& state, const TableLevel& level) {
   SearchResult r = level_tool::Search(level.scene, engine::DefaultAssetsDir());
   std::string dir = (std::filesystem::temp_directory_path() / ("br_bench_level_" + level.scene)).string();
@@ -38,11 +32,14 @@ void BM_Play(benchmark::State& state, const TableLevel& level) {
   std::ofstream(dir + "/win.txt") << WinScript(level.scene, level.id, r);
   std::ofstream(dir + "/idle.txt") << IdleScript(level.scene, level.id);
   for (auto _ : state) {
-    if (PlayScript(Game(), dir + "/win.txt").exitCode != 0 || PlayScript(Game(), dir + "/idle.txt").exitCode != 0)
+    if (PlayScript(DefaultGame(), dir + "/win.txt").exitCode != 0 ||
+        PlayScript(DefaultGame(), dir + "/idle.txt").exitCode != 0)
       state.SkipWithError("a run did not reach its state");
   }
   std::filesystem::remove_all(dir);
 }
+
+#endif
 
 }  // namespace
 

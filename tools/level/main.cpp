@@ -137,7 +137,11 @@ bool CheckLevel(const TableLevel& t, const std::string& assets, const std::strin
     playMs += run.milliseconds;
     std::cout << "  played " << kind << (kind == "win" ? "     " : "    ")
               << (run.exitCode == 0 ? want : "FAILED: " + run.failure) << "\n";
-    if (run.exitCode != 0) problems.push_back("the " + kind + " run did not reach " + want);
+    if (run.exitCode != 0)
+      problems.push_back("the " + kind + " run did not reach " + want +
+                         (run.failure.find("'load-level'") != std::string::npos
+                              ? " (the scripts need a development build of the game: --game build/default/blockrescue)"
+                              : ""));
   };
   if (t.id == 0) {
     std::cout << "  played         not played: the scene is not in the level table\n";
