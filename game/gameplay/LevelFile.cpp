@@ -239,14 +239,14 @@ Level Read(const YAML::Node& doc, const std::string& file) {
     b.name = "Block_" + std::to_string(m.width()) + "x" + std::to_string(m.height());
     b.color = "#48C9B0FF";
     if (blocks && blocks[std::string(1, c)]) {
-      YAML::Node spec = blocks[std::string(1, c)];
-      OnlyKeys(file, spec, {"name", "color", "size"}, "a block");
-      if (spec["name"]) b.name = Get<std::string>(file, spec["name"], "a name");
-      if (spec["color"]) b.color = Get<std::string>(file, spec["color"], "a colour like '#E67E22FF'");
-      if (spec["size"]) {
-        std::string want = Get<std::string>(file, spec["size"], "a size like 2x1");
+      YAML::Node given = blocks[std::string(1, c)];
+      OnlyKeys(file, given, {"name", "color", "size"}, "a block");
+      if (given["name"]) b.name = Get<std::string>(file, given["name"], "a name");
+      if (given["color"]) b.color = Get<std::string>(file, given["color"], "a colour like '#E67E22FF'");
+      if (given["size"]) {
+        std::string want = Get<std::string>(file, given["size"], "a size like 2x1");
         std::string drawn = std::to_string(m.width()) + "x" + std::to_string(m.height());
-        if (want != drawn) FailAt(file, spec["size"], "block '" + std::string(1, c) + "' is drawn " + drawn);
+        if (want != drawn) FailAt(file, given["size"], "block '" + std::string(1, c) + "' is drawn " + drawn);
       }
     }
     for (int i = 2; names.count(b.name); ++i)
@@ -277,11 +277,11 @@ Level Read(const YAML::Node& doc, const std::string& file) {
     SpawnArea a;
     a.mark = m;
     if (areas[std::string(1, c)]) {
-      YAML::Node spec = areas[std::string(1, c)];
-      OnlyKeys(file, spec, {"range", "tolerance", "inside"}, "a spawn area");
-      if (spec["range"]) a.range = Get<float>(file, spec["range"], "a number");
-      if (spec["tolerance"]) a.tolerance = Get<float>(file, spec["tolerance"], "a number");
-      if (spec["inside"]) a.inside = Get<bool>(file, spec["inside"], "true or false");
+      YAML::Node given = areas[std::string(1, c)];
+      OnlyKeys(file, given, {"range", "tolerance", "inside"}, "a spawn area");
+      if (given["range"]) a.range = Get<float>(file, given["range"], "a number");
+      if (given["tolerance"]) a.tolerance = Get<float>(file, given["tolerance"], "a number");
+      if (given["inside"]) a.inside = Get<bool>(file, given["inside"], "true or false");
     }
     level.areas.push_back(a);
   }

@@ -164,19 +164,19 @@ SearchResult Search(const std::string& scene, const std::string& assetsDir) {
 
   // The blocks, their starts and the spots the search tries.
   std::vector<DragObject*> drags;
-  for (const LevelFile::Block& spec : level.blocks) {
-    engine::GameObject* go = engine::GameObject::Find("Blocks/" + spec.name);
+  for (const LevelFile::Block& given : level.blocks) {
+    engine::GameObject* go = engine::GameObject::Find("Blocks/" + given.name);
     DragObject* drag = go ? go->GetComponent<DragObject>() : nullptr;
     if (!drag) {
-      result.problem = file + ": no block " + spec.name + " in the loaded level";
+      result.problem = file + ": no block " + given.name + " in the loaded level";
       return result;
     }
     drags.push_back(drag);
     BlockChoices b;
-    b.name = spec.name;
+    b.name = given.name;
     b.width = drag->width;
     b.height = drag->height;
-    b.start = {spec.mark.x0, spec.mark.y0, drag->transform().position()};
+    b.start = {given.mark.x0, given.mark.y0, drag->transform().position()};
     const float restY = drag->transform().position().y;
     for (int x = 0; x + b.width <= level.width; ++x) {
       for (int y = 0; y + b.height <= level.height; ++y) {
