@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <ostream>
 
 #include "game/data/TovkaDataSerializer.h"
 #include "game/data/csv/Csv.h"
@@ -83,6 +84,8 @@ struct BadCsv {
   const char* csv;
   const char* error;  // the whole line, or its start
 };
+
+void PrintTo(const BadCsv& c, std::ostream* os) { *os << c.name; }
 
 class LevelScenesDir : public testing::Test {
  protected:

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <ostream>
 
 #include "game/data/TovkaDataSerializer.h"
 #include "tests/data/WireBytes.h"
@@ -181,6 +183,16 @@ struct MalformedCase {
   Bytes bytes;
   const char* reason;  // part of the error text
 };
+
+// The case's name and its first bytes in hex, on one line.
+void PrintTo(const MalformedCase& c, std::ostream* os) {
+  constexpr std::size_t kShown = 16;
+  *os << c.name << " <";
+  for (std::size_t i = 0; i < c.bytes.size() && i < kShown; ++i)
+    *os << (i ? " " : "") << std::hex << std::setw(2) << std::setfill('0') << int(c.bytes[i]) << std::dec;
+  if (c.bytes.size() > kShown) *os << " ... " << c.bytes.size() << " bytes";
+  *os << ">";
+}
 
 Bytes Repeat(const Bytes& part, int times) {
   Bytes out;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ struct EaseCase {
   Ease ease;
   float midpoint;  // fraction of the change reached at half the duration
 };
+
+std::string NameOf(Ease ease) { return engine::EnumNames(ease)[static_cast<size_t>(ease)]; }
+
+void PrintTo(const EaseCase& c, std::ostream* os) { *os << NameOf(c.ease) << ", midpoint " << c.midpoint; }
 
 class TweenEaseTest : public ::testing::TestWithParam<EaseCase> {};
 
@@ -58,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Eases, TweenEaseTest,
                                            EaseCase{Ease::OutQuad, 0.75f}, EaseCase{Ease::InOutQuad, 0.5f},
                                            EaseCase{Ease::InOutSine, 0.5f}, EaseCase{Ease::InCubic, 0.125f},
                                            EaseCase{Ease::OutCubic, 0.875f}, EaseCase{Ease::OutBack, 1.0876975f},
-                                           EaseCase{Ease::InBack, -0.0876975f}));
+                                           EaseCase{Ease::InBack, -0.0876975f}),
+                         [](const auto& info) { return NameOf(info.param.ease); });
 
 TEST(Tween, EveryEaseStartsAtZeroAndEndsAtOne) {
   for (const char* name : engine::EnumNames(Ease{})) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ struct BlendCase {
   float weightAtHalf;
 };
 
+std::string NameOf(CameraBlendStyle style) { return engine::EnumNames(style)[static_cast<size_t>(style)]; }
+
+void PrintTo(const BlendCase& c, std::ostream* os) { *os << NameOf(c.style) << ", weight at half " << c.weightAtHalf; }
+
 class CameraBrainBlendTest : public ::testing::TestWithParam<BlendCase> {};
 
 TEST_P(CameraBrainBlendTest, BlendsPoseAndLensFromShotToShotOverTheBlendTime) {
@@ -80,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Styles, CameraBrainBlendTest,
                          ::testing::Values(BlendCase{CameraBlendStyle::Linear, 0.5f},
                                            BlendCase{CameraBlendStyle::EaseInOut, 0.5f},
                                            BlendCase{CameraBlendStyle::EaseIn, 0.25f},
-                                           BlendCase{CameraBlendStyle::EaseOut, 0.75f}));
+                                           BlendCase{CameraBlendStyle::EaseOut, 0.75f}),
+                         [](const auto& info) { return NameOf(info.param.style); });
 
 TEST(CameraBrain, CutsWhenTheBlendTimeIsZero) {
   engine::Runtime rt({});
