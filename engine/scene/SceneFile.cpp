@@ -260,7 +260,17 @@ GameObject& BuildOne(const YAML::Node& given, Build& b, Transform* parent, int d
       Component* comp = go.AddComponent(type);
       const size_t firstRef = b.refs.size();
       YamlFieldReader reader(c, file, type + " on " + label, b.refs, &b.budget);
-      comp->Describe(reader);
+      try {
+        comp->Describe(reader);
+      } catch (SceneLoadException& e) {
+        // A component's own check of what it read knows no place in the file: it is this component.
+        if (!e.error.file.empty()) throw;
+        SceneError at = e.error;
+        at.file = file;
+        at.line = c.Mark().line + 1;
+        at.field = at.field.empty() ? type + " on " + label : at.field + " of " + type + " on " + label;
+        throw SceneLoadException(at);
+      }
       reader.Finish();
       for (size_t i = firstRef; i < b.refs.size(); ++i) b.refs[i].from = &go;
     }

@@ -81,8 +81,7 @@ void GridRenderer::SetWhiteMatAlpha(float alpha) {
 
 namespace {
 [[noreturn]] void BadRows(const std::string& message) {
-  engine::SceneError e;
-  e.file = "GridRenderer";
+  engine::SceneError e;  // the scene file and the component's line are added by the reader's caller
   e.field = "rows";
   e.message = message;
   throw engine::SceneLoadException(e);

@@ -13,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/SceneFile.h"
 #include "game/gameplay/GameHandler.h"
 #include "game/gameplay/Grid.h"
 #include "game/gameplay/GridRenderer.h"
@@ -287,3 +288,38 @@ TEST(MeshUtilsTest, QuadsAreAppendedWithTheirCornersUvsAndTriangles) {
 }
 
 }  // namespace
+
+TEST_F(GridRendererTest, RowsGiveTheCellsNorthFirstAndNameTheirMistakes) {
+  engine::Scene& scene = rt.CreateScene("Rows");
+  engine::SceneFile::BuildScene(YAML::Load(R"(objects:
+  - name: Grid
+    components:
+      - type: GridRenderer
+        rows: ["._", "rR"]
+)"),
+                                "Rows.yaml", scene);
+  GridRenderer* r = engine::GameObject::Find("Grid")->GetComponent<GridRenderer>();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->width, 2);
+  EXPECT_EQ(r->height, 2);
+  auto at = [&](int x, int y) {
+    for (auto& t : r->tiles)
+      if (t->x == x && t->y == y) return std::pair{t->defalutType, t->type};
+    return std::pair{Tile::Type::Green, Tile::Type::Green};
+  };
+  EXPECT_EQ(at(0, 1), std::pair(Tile::Type::White, Tile::Type::White));  // the first row is the north one
+  EXPECT_EQ(at(1, 1), std::pair(Tile::Type::None, Tile::Type::None));
+  EXPECT_EQ(at(0, 0), std::pair(Tile::Type::Red, Tile::Type::None));  // under a block until it is lifted
+  EXPECT_EQ(at(1, 0), std::pair(Tile::Type::Red, Tile::Type::Red));
+
+  try {
+    engine::SceneFile::BuildScene(
+        YAML::Load(
+            "objects:\n  - name: Bad\n    components:\n      - type: GridRenderer\n        rows: [\"..\", \".x\"]\n"),
+        "Bad.yaml", scene);
+    ADD_FAILURE() << "a row with an unknown cell loads";
+  } catch (const engine::SceneLoadException& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Bad.yaml:4: rows of GridRenderer on object 'Bad': row 2, cell 2: 'x' is none of . _ r R");
+  }
+}
