@@ -69,6 +69,9 @@ TEST_F(LevelEndsOnce, NoOutcomeOfOneLevelReachesTheNext) {
   EXPECT_EQ(State(), EGameState::GamePlaying);
 }
 
+// The cheat keys and the debug panel are parts of development builds.
+#ifdef BR_DEVELOPMENT
+
 TEST_F(LevelEndsOnce, SpaceStartsTheReadyLevelThroughThePlayingStateAndNothingAfterwards) {
   ASSERT_EQ(Play("expect-state GamePrepare 1200\nframes 30\nkey Space\nexpect-state GamePlaying 10\nframes 10\n"), "");
   EXPECT_EQ(Starts(), 1);
@@ -91,6 +94,8 @@ TEST_F(LevelEndsOnce, TheDebugPanelsWinOnTheReadyScreenPlaysTheLevelBeforeItEnds
   EXPECT_EQ(Funnel(1).starts, 1);
   EXPECT_EQ(Funnel(1).completions, 1);
 }
+
+#endif
 
 }  // namespace
 }  // namespace level_test
