@@ -66,10 +66,20 @@ Runtime::~Runtime() {
   g_current = nullptr;
 }
 
-void Runtime::MissingSystem(const std::type_info& type) {
+namespace {
+std::string SystemName(const std::type_info& type) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-  std::string what = status == 0 && name ? name.get() : type.name();
+  return status == 0 && name ? name.get() : type.name();
+}
+}  // namespace
+
+void Runtime::SystemAddedTwice(const std::type_info& type) {
+  throw std::logic_error("the system " + SystemName(type) + " is in this runtime already");
+}
+
+void Runtime::MissingSystem(const std::type_info& type) {
+  std::string what = SystemName(type);
   if (!g_current) throw std::logic_error("no Runtime is running to have a system " + what);
   throw std::logic_error("no system " + what + " in this runtime (engine systems are added by AddEngineSystems)");
 }

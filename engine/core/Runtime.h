@@ -119,6 +119,8 @@ class Runtime {
   // this file); AddSystem is for that function and for tests of the frame loop itself.
   template <class S, class... Args>
   S& AddSystem(Args&&... args) {
+    // A second one would take the first one's place for Get while both kept running.
+    if (systemIndex_.count(std::type_index(typeid(S)))) SystemAddedTwice(typeid(S));
     auto s = std::make_unique<S>(std::forward<Args>(args)...);
     S& ref = *s;
     systemIndex_[std::type_index(typeid(S))] = s.get();
@@ -171,6 +173,7 @@ class Runtime {
   };
 
   [[noreturn]] static void MissingSystem(const std::type_info& type);
+  [[noreturn]] static void SystemAddedTwice(const std::type_info& type);
   void Invoke(Component& c, void (Component::*fn)(), const char* what);
   void ForEachSystem(void (System::*phase)());
   void RefreshRealTime();

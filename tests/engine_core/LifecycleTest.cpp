@@ -254,11 +254,15 @@ struct Late : System {
   int updates = 0;
   void Update() override { ++updates; }
 };
+template <int N>
+struct Filler : System {};
 struct Spawner : System {
   void Update() override {
     // Enough additions to make the list move in memory while it is being walked.
     if (!Runtime::TryGet<Late>()) {
-      for (int i = 0; i < 3; ++i) Runtime::Current().AddSystem<System>();
+      Runtime::Current().AddSystem<Filler<0>>();
+      Runtime::Current().AddSystem<Filler<1>>();
+      Runtime::Current().AddSystem<Filler<2>>();
       Runtime::Current().AddSystem<Late>();
     }
   }
@@ -274,11 +278,13 @@ TEST_F(Lifecycle, ASystemAddedDuringAPhaseIsSafeAndRunsInThatPhase) {
   EXPECT_EQ(Runtime::TryGet<Late>()->updates, 2);
 }
 
-TEST_F(Lifecycle, SystemsAreFoundByTypeAndAMissingOneIsNamed) {
+TEST_F(Lifecycle, SystemsAreOneOfEachTypeFoundByTypeAndAMissingOneIsNamed) {
   EXPECT_EQ(Runtime::TryGet<Late>(), nullptr);  // no runtime runs
   EXPECT_THROW(Runtime::Get<Late>(), std::logic_error);
   Runtime rt({});
   Late& late = rt.AddSystem<Late>();
+  EXPECT_EQ(&Runtime::Get<Late>(), &late);
+  EXPECT_THROW(rt.AddSystem<Late>(), std::logic_error);  // one of each kind
   EXPECT_EQ(&Runtime::Get<Late>(), &late);
   EXPECT_EQ(Runtime::TryGet<Spawner>(), nullptr);
   try {

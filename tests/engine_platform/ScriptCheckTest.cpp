@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/EngineSystems.h"
 #include "engine/platform/InputScript.h"
 
 using namespace engine;
@@ -16,8 +17,8 @@ class ScriptCheck : public ::testing::Test {
   void SetUp() override {
     Debug::SetConsoleEcho(false);
     rt = std::make_unique<Runtime>(RuntimeConfig{});
-    script = &rt->AddSystem<InputScript>();
-    rt->AddSystem<InputSystem>();
+    AddEngineSystems(*rt);
+    script = &Runtime::Get<InputScript>();
   }
   // Frames until the script has run to its end (or `limit`).
   int FramesToFinish(int limit = 5000) {
