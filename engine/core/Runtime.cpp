@@ -96,6 +96,10 @@ Runtime* Runtime::TryCurrent() { return g_current; }
 
 void Runtime::Frame(double realDeltaSeconds) {
   if (shutDown_) return;
+  if (paused_) {
+    PausedTurn();
+    return;
+  }
   double dt = config_.fixedFrameStep > 0 ? config_.fixedFrameStep
                                          : std::min<double>(std::max(0.0, realDeltaSeconds), time_.maximumDeltaTime);
   if (config_.fixedFrameStep > 0) realClock_ += config_.fixedFrameStep;
@@ -135,6 +139,14 @@ void Runtime::Frame(double realDeltaSeconds) {
   RunDestroys();
   ForEachSystem(&System::EndFrame);
   Compact();
+}
+
+void Runtime::PausedTurn() {
+  // Real time goes on (headless: one fixed step per turn, the stand-in for the time away); game
+  // time and everything driven by it does not.
+  if (config_.fixedFrameStep > 0) realClock_ += config_.fixedFrameStep;
+  RefreshRealTime();
+  ForEachSystem(&System::WhilePaused);
 }
 
 void Runtime::ForEachSystem(void (System::*phase)()) {
@@ -644,6 +656,7 @@ void Runtime::RefreshRealTime() {
 
 void Runtime::SetPaused(bool paused) {
   RefreshRealTime();
+  paused_ = paused;
   Broadcast(AllRoots(), [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 

@@ -15,6 +15,11 @@
 //  11. systems' EndFrame (scene operations advance)
 // Exceptions thrown by callbacks are logged and the frame goes on.
 //
+// While the application is paused (SetPaused: sent to the background, or a script's pause) Frame
+// runs no game frame: game time, the frame count, fixed steps, physics, agents, animation, tweens,
+// routines and timers all hold still, and the next frame after the resume goes on from the same
+// state with an ordinary step. Only real time passes, and systems' WhilePaused runs (the script).
+//
 // Inside each phase, systems run in the order they were added. The engine's systems are added all
 // at once, in that order, by AddEngineSystems (engine/platform/EngineSystems.h): the platform is the
 // lowest module that knows every system, so the list lives there rather than here. The game and
@@ -87,7 +92,10 @@ class Runtime {
   bool quitRequested() const { return quitRequested_; }
   int exitCode() const { return exitCode_; }
   bool isQuitting() const { return quitting_; }
-  void SetPaused(bool paused);  // OnApplicationPause to every live component
+  // OnApplicationPause to every live component (also when the state does not change); from the next
+  // Frame on, no game frame runs until SetPaused(false).
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
   void SetFocused(bool focused);
   bool focused() const { return focused_; }
   int targetFrameRate = -1;
@@ -177,6 +185,7 @@ class Runtime {
   void Invoke(Component& c, void (Component::*fn)(), const char* what);
   void ForEachSystem(void (System::*phase)());
   void RefreshRealTime();
+  void PausedTurn();
   void Register(Component& c);
   void Unregister(Component& c);
   void Wake(Component& c);
@@ -214,6 +223,7 @@ class Runtime {
   bool quitting_ = false;
   bool shutDown_ = false;
   bool focused_ = true;
+  bool paused_ = false;
   int exitCode_ = 0;
   uint64_t lastInstanceId_ = 0;
   int lastSceneHandle_ = 0;

@@ -17,6 +17,9 @@ class System {
   virtual void LateUpdate() {}  // after the components' LateUpdate
   virtual void Render() {}      // rendering and the GUI pass
   virtual void EndFrame() {}    // after deferred destruction: scene operations advance
+  // A turn of the loop while the application is paused: no game frame runs, none of the phases above
+  // are called; only what must go on meanwhile (the input script, which may resume) does it here.
+  virtual void WhilePaused() {}
   // A component is about to be freed (the system drops whatever it keeps for it).
   virtual void OnComponentDestroyed(Component&) {}
   // Shut-down: before any object is freed at quit.

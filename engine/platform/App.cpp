@@ -184,9 +184,12 @@ class AppRun {
         if (ev.focusChanged) rt.SetFocused(ev.focused);
         if (ev.pauseChanged) rt.SetPaused(ev.paused);
       }
+      // Backgrounded: the turn draws nothing, so there is nothing to show or to take a picture of;
+      // on screen the loop only waits for the events that bring the game back.
+      const bool drawn = !rt.paused();
       rt.Frame(dt);
       ++frames_;
-      if (wantPictures && frames_ % options_.screenshotEvery == 0) {
+      if (drawn && wantPictures && frames_ % options_.screenshotEvery == 0) {
         char name[64];
         std::snprintf(name, sizeof name, "frame_%06d.png", frames_);
         if (!renderer_->SaveScreenshot((std::filesystem::path(options_.screenshotsDir) / name).string()) &&
@@ -195,11 +198,13 @@ class AppRun {
           saidNoPictures = true;
         }
       }
-      if (window_) window_->Swap();
+      if (drawn && window_) window_->Swap();
       if (!options_.script.empty() && script_->finished() && !script_->failed() && !onScreen_ && options_.frames < 0) {
         break;  // a headless scripted run ends with its script
       }
-      if (onScreen_ && rt.targetFrameRate > 0) {
+      if (onScreen_ && !drawn) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      } else if (onScreen_ && rt.targetFrameRate > 0) {
         auto budget = std::chrono::duration<double>(1.0 / rt.targetFrameRate);
         auto spent = std::chrono::steady_clock::now() - now;
         if (spent < budget) std::this_thread::sleep_for(budget - spent);

@@ -97,16 +97,18 @@ void InputScript::RegisterBuiltins() {
   auto noArgs = [](const ScriptCommand& c) { return ExpectArgs(c, 0); };
   RegisterCommand(
       "pause",
+      // Both end the script's frame: what follows a pause runs in the first paused turn, what
+      // follows a resume in the first frame that runs again.
       [](const ScriptCommand&, int) {
         Runtime::Current().SetPaused(true);
-        return CommandResult::Done();
+        return CommandResult::DoneForThisFrame();
       },
       noArgs);
   RegisterCommand(
       "resume",
       [](const ScriptCommand&, int) {
         Runtime::Current().SetPaused(false);
-        return CommandResult::Done();
+        return CommandResult::DoneForThisFrame();
       },
       noArgs);
   RegisterCommand(
@@ -197,6 +199,10 @@ bool InputScript::LoadText(const std::string& text, const std::string& name, std
 
 void InputScript::BeginFrame() {
   // Commands run at the start of a frame, before input is applied, so queued input shows this frame.
+  RunCommands();
+}
+
+void InputScript::RunCommands() {
   while (loaded_ && !failed_ && next_ < commands_.size()) {
     const ScriptCommand& c = commands_[next_];
     CommandResult r;

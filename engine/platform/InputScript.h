@@ -59,12 +59,15 @@ class InputScript final : public System {
   const std::string& failure() const { return failure_; }
 
   void BeginFrame() override;
+  // Paused, the script still runs: it is what resumes.
+  void WhilePaused() override { RunCommands(); }
 
  private:
   struct Entry {
     Handler handler;
     Validator validator;
   };
+  void RunCommands();
   void RegisterBuiltins();
   void RegisterPointerCommands();
   std::map<std::string, Entry> handlers_;

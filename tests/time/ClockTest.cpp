@@ -124,6 +124,7 @@ TEST_F(ClockTest, ACountdownWhoseTimeRanOutInTheBackgroundFinishesOnTheFirstFram
   rt.Frame();
   rt.SetPaused(true);
   Frames(12);
+  rt.SetPaused(false);  // frames run again; the resume itself changes nothing for the clock
   rt.SetFocused(true);
   EXPECT_EQ(foreground, std::vector<int32_t>{3});
   EXPECT_EQ(finished, 0);
