@@ -1,21 +1,28 @@
-// A headless frame of the busiest level (Level_03) in play: 30 chasers on the navigation mesh and
+// A headless frame of the busiest level (Level_03) in play: N chasers on the navigation mesh and
 // every block landed and carving. Boots the game as the executable does and jumps to the level.
+// Besides the mean, each run reports the median and 95th percentile frame: every fourth frame the
+// spawner re-aims the chasers and asks whether they are cut off, and that frame must not stand out.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/platform/EngineSystems.h"
 #include "engine/platform/InputScript.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
 #include "game/gameplay/DragObject.h"
@@ -31,6 +38,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace engine;
 
+// One measured frame, apart, so that a profiler can count only these
+// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*MeasuredFrame*').
+[[gnu::noinline]] void MeasuredFrame(Runtime& rt) { rt.Frame(); }
+
 void BM_BusiestLevelFrame(benchmark::State& state) {
   fs::path dir = fs::temp_directory_path() / ("br-bench-level-" + std::to_string(std::random_device()()));
   fs::create_directories(dir);
@@ -40,6 +51,9 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
   cfg.dataDir = dir.string();
   auto rt = std::make_unique<Runtime>(cfg);
   AddEngineSystems(*rt);
+  // The second argument keeps the draw lists that a headless frame otherwise skips (the cost of
+  // collecting them, side by side).
+  Runtime::Get<Renderer>().KeepDrawListsWithoutPixels(state.range(1) != 0);
   auto& script = Runtime::Get<InputScript>();
   auto hooks = game::MakeAppHooks();
   hooks.onStart(*rt, script);
@@ -59,10 +73,12 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
   }
   for (int i = 0; i < 10; ++i) rt->Frame();  // the change's last steps: GamePrepare
   GameController::Instance().ChangeState(EGameState::GamePlaying);
-  // Thirty chasers in a ring outside the pen, on the field.
-  for (int i = 0; i < 30; ++i) {
-    float a = 6.2831853f * static_cast<float>(i) / 30.0f;
-    Vector3 at{8.0f * std::cos(a), 0.0f, 0.5f + 11.0f * std::sin(a)};
+  // The chasers in rings of thirty outside the pen, on the field, each ring a little further in.
+  const int chasers = static_cast<int>(state.range(0));
+  for (int i = 0; i < chasers; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i % 30) / 30.0f + 0.1f * static_cast<float>(i / 30);
+    const float in = 1.0f - 0.04f * static_cast<float>(i / 30);
+    Vector3 at{8.0f * in * std::cos(a), 0.0f, 0.5f + 11.0f * in * std::sin(a)};
     if (GameObject* e = Instantiate(PrefabRef{"Enemy"}, at, Quaternion::identity()))
       if (auto* enemy = e->GetComponent<Enemy>()) EnemySpawner::JoinPool(*enemy);
   }
@@ -73,13 +89,40 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
     state.SkipWithError("the level is not in play");
     return;
   }
-  for (auto _ : state) rt->Frame();
+  std::vector<double> frames;
+  frames.reserve(static_cast<size_t>(state.max_iterations));
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    MeasuredFrame(*rt);
+    frames.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(frames.begin(), frames.end());
+  const double median = frames[frames.size() / 2];
+  const double p95 = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
+  state.counters["median_us"] = median;
+  state.counters["p95_us"] = p95;
+  state.counters["p95_over_median"] = p95 / median;
   state.counters["enemies"] = static_cast<double>(FindObjectsOfType<Enemy>().size());
+  int onMesh = 0;
+  for (Enemy* e : FindObjectsOfType<Enemy>())
+    if (auto* agent = e->gameObject().GetComponent<NavMeshAgent>(); agent && agent->isOnNavMesh()) ++onMesh;
+  state.counters["on_mesh"] = onMesh;
   rt.reset();
   Tov::TestReset::All();
   fs::remove_all(dir);
 }
 // A fixed number of frames: the level moves on (chasers arrive), so every run sees the same frames.
-BENCHMARK(BM_BusiestLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_BusiestLevelFrame)
+    ->ArgNames({"chasers", "drawLists"})
+    ->Args({0, 0})
+    ->Args({10, 0})
+    ->Args({10, 1})
+    ->Args({30, 0})
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Args({300, 0})
+    ->Args({300, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(600);
 
 }  // namespace
