@@ -76,6 +76,8 @@ void RunFrames(benchmark::State& state, bool gl) {
       state.SkipWithError("OpenGL backend unavailable");
       return;
     }
+    // The null run measures the renderer's own work: what each camera sees, culled and sorted.
+    Runtime::Get<Renderer>().KeepDrawListsWithoutPixels(true);
     BuildLevel();
     rt.Frame();  // uploads
     for (auto _ : state) {

@@ -306,19 +306,19 @@ void Renderer::Render() {
     light.intensity = l->intensity;
   }
 
-  std::vector<Visible> scene;
-  CollectScene(scene);
   std::vector<Camera*> cameras;
   for (Camera* c : Camera::allCameras()) {
     Rect px = c->pixelRect();
     if (c->renderType == CameraRenderType::Base && px.width >= 1 && px.height >= 1) cameras.push_back(c);
   }
-  std::stable_sort(cameras.begin(), cameras.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  for (Camera* c : cameras) {
-    DrawCamera(*c, scene, light);
-    ++stats_.cameras;
+  if (collectsDrawLists()) {
+    std::vector<Visible> scene;
+    CollectScene(scene);
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (Camera* c : cameras) DrawCamera(*c, scene, light);
   }
+  stats_.cameras = static_cast<int>(cameras.size());
   // The backend leaves the screen bound and its state reset before the GUI draws.
   backend_->EndFrame();
   auto hooks = hooks_;  // a hook may remove itself

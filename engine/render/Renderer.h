@@ -4,7 +4,8 @@
 //   - OpenGL: a forward renderer into the current GL context (one directional light + ambient,
 //     lit/unlit, transparency back to front, inverted-hull outlines, overlay cameras over their
 //     base with the depth cleared, viewport rectangles, render textures and replacement passes);
-//   - null: every camera computation, nothing drawn (headless runs, tests).
+//   - null: every camera computation, nothing drawn (headless runs, tests); the draw lists are only
+//     made when asked for (KeepDrawListsWithoutPixels).
 // Immediate draws (Graphics::DrawMesh) and one-frame debug lines are dropped after each frame.
 //
 // It starts with the null backend; once the window is there the platform switches it over with
@@ -58,6 +59,11 @@ class Renderer final : public System {
   void UseBackend(std::unique_ptr<RenderBackend> backend);
   RenderBackendKind backend() const { return kind_; }
   bool drawsPixels() const { return backend_->draws(); }
+  // With the null backend nothing reads what each camera would draw, so by default a frame only
+  // counts its cameras: no draw lists, culling or sorting. A test or benchmark that asks for the
+  // lists (lastFrame()'s counts, depth textures) keeps them.
+  void KeepDrawListsWithoutPixels(bool keep) { keepDrawLists_ = keep; }
+  bool collectsDrawLists() const { return kind_ != RenderBackendKind::Null || keepDrawLists_; }
 
   void Render() override;
   void OnComponentDestroyed(Component& c) override;
@@ -105,6 +111,7 @@ class Renderer final : public System {
   std::vector<DebugLine> lines_;
   std::vector<std::pair<int, std::function<void()>>> hooks_;
   int nextHook_ = 0;
+  bool keepDrawLists_ = false;
   RenderStats stats_;
   ShaderGlobals globals_;
   std::unordered_map<const Camera*, std::shared_ptr<RenderTexture>> depthTextures_;

@@ -30,7 +30,14 @@ TEST_F(RendererTest, NullBackendKeepsCameraWorkAndDrawsNothing) {
   EXPECT_EQ(r.backend(), RenderBackendKind::Null);
   EXPECT_FALSE(r.drawsPixels());
   EXPECT_EQ(r.lastFrame().cameras, 1);
+  // Nothing reads the draw lists, so none are made, until someone asks for them.
+  EXPECT_FALSE(r.collectsDrawLists());
+  EXPECT_EQ(r.lastFrame().drawCalls, 0);
+  r.KeepDrawListsWithoutPixels(true);
+  rt.Frame();
+  EXPECT_EQ(r.lastFrame().cameras, 1);
   EXPECT_EQ(r.lastFrame().drawCalls, 1);
+  EXPECT_EQ(r.lastFrame().triangles, 12);
   EXPECT_TRUE(r.ReadPixels(0, 0, 4, 4).empty());
   EXPECT_FALSE(r.SaveScreenshot(::testing::TempDir() + "/null.png"));
   // Asking for OpenGL without a context keeps the null backend.
