@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -12,30 +13,75 @@ namespace engine {
 
 namespace {
 
-constexpr float kArriveDistance = 0.01f;   // closer than this to the target counts as there
-constexpr float kSameDestination = 1e-4f;  // a destination set again within this is not replanned
+constexpr float kArriveDistance = 0.01f;  // closer than this to the target counts as there
+// A destination set again within this of the one planned for is not planned again: game code aims
+// at things that drift (a target jostled by its neighbours) and would otherwise search every time.
+constexpr float kReplanDistance = 0.1f;
 constexpr float kMaxAgentRadius = 2.0f;
+// The polygons a dtCrowd corridor holds (Detour's own limit for the paths it plans).
+constexpr int kCorridorPolys = 256;
 
 Vector3 V(const float* p) { return {p[0], p[1], p[2]}; }
 
 }  // namespace
 
-NavCrowd::NavCrowd(TiledNavMesh& mesh, int maxAgents) : mesh_(mesh), crowd_(dtAllocCrowd()) {
-  const float maxRadius = std::max(kMaxAgentRadius, mesh.settings().agentRadius * 2.0f);
-  if (!crowd_ || !crowd_->init(maxAgents, maxRadius, &mesh.detourMesh())) {
+NavCrowd::NavCrowd(TiledNavMesh& mesh, int maxAgents) : mesh_(mesh), crowd_(MakeCrowd(maxAgents)) {
+  if (!crowd_) {
     Debug::LogError("navigation: cannot create the crowd");
-    crowd_.reset();
     return;
   }
-  *crowd_->getEditableFilter(0) = mesh.filter();
+  slots_.resize(static_cast<size_t>(maxAgents));
+}
+
+DetourPtr<dtCrowd> NavCrowd::MakeCrowd(int maxAgents) const {
+  DetourPtr<dtCrowd> crowd(dtAllocCrowd());
+  const float maxRadius = std::max(kMaxAgentRadius, mesh_.settings().agentRadius * 2.0f);
+  if (!crowd || !crowd->init(maxAgents, maxRadius, &mesh_.detourMesh())) return nullptr;
+  *crowd->getEditableFilter(0) = mesh_.filter();
   // Detour's default avoidance samples 7 directions over 5 refinement levels; 5 directions over 2
   // levels steer as well around a few dozen agents at less than half the cost.
-  dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
+  dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
   avoidance.adaptiveDivs = 5;
   avoidance.adaptiveRings = 2;
   avoidance.adaptiveDepth = 2;
-  crowd_->setObstacleAvoidanceParams(0, &avoidance);
-  slots_.resize(static_cast<size_t>(maxAgents));
+  crowd->setObstacleAvoidanceParams(0, &avoidance);
+  return crowd;
+}
+
+bool NavCrowd::Grow() {
+  const int from = capacity();
+  const int to = from * 2;
+  DetourPtr<dtCrowd> bigger = MakeCrowd(to);
+  if (!bigger) return false;
+  // Detour hands out the lowest free slot, and every slot is taken, so each agent keeps its index.
+  for (int i = 0; i < from; ++i) {
+    const dtCrowdAgent* was = crowd_->getAgent(i);
+    if (bigger->addAgent(was->npos, &was->params) != i) return false;
+    dtCrowdAgent* now = bigger->getEditableAgent(i);
+    now->corridor.reset(was->corridor.getFirstPoly(), was->corridor.getPos());
+    now->corridor.setCorridor(was->corridor.getTarget(), was->corridor.getPath(), was->corridor.getPathCount());
+    now->state = was->state;
+    now->partial = was->partial;
+    now->topologyOptTime = was->topologyOptTime;
+    now->desiredSpeed = was->desiredSpeed;
+    dtVcopy(now->npos, was->npos);
+    dtVcopy(now->dvel, was->dvel);
+    dtVcopy(now->nvel, was->nvel);
+    dtVcopy(now->vel, was->vel);
+    now->targetRef = was->targetRef;
+    dtVcopy(now->targetPos, was->targetPos);
+    now->targetReplanTime = was->targetReplanTime;
+    now->targetReplan = was->targetReplan;
+    now->targetState = was->targetState;
+    // A search queued in the old crowd is asked for again in the new one.
+    if (was->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+        was->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)
+      now->targetState = DT_CROWDAGENT_TARGET_REQUESTING;
+  }
+  crowd_ = std::move(bigger);
+  slots_.resize(static_cast<size_t>(to));
+  Debug::Log("navigation: the crowd grows from " + std::to_string(from) + " to " + std::to_string(to) + " agents");
+  return true;
 }
 
 NavCrowd::~NavCrowd() = default;
@@ -66,7 +112,8 @@ int NavCrowd::Add(Vector3 position, const NavAgentParams& params) {
   if (!p.valid()) return -1;
   const float pos[3] = {p.position.x, p.position.y, p.position.z};
   const dtCrowdAgentParams d = ToDetour(params);
-  const int idx = crowd_->addAgent(pos, &d);
+  int idx = crowd_->addAgent(pos, &d);
+  if (idx < 0 && agentCount() == capacity() && Grow()) idx = crowd_->addAgent(pos, &d);
   if (idx < 0) {
     Debug::WriteRepeating(LogType::Error, "navigation: the crowd is full; an agent stays off the mesh");
     return -1;
@@ -130,10 +177,21 @@ bool NavCrowd::Plan(int agent) {
     s.target = {};
     return false;
   }
-  s.target = mesh_.ReachablePoint(location(agent), s.destination);
+  s.target = mesh_.ReachablePoint(location(agent), s.destination, corridor_);
   if (!s.target.valid()) return false;
   const float pos[3] = {s.target.position.x, s.target.position.y, s.target.position.z};
-  return crowd_->requestMoveTarget(agent, s.target.ref, pos);
+  const int n = static_cast<int>(corridor_.size());
+  if (n > kCorridorPolys) return crowd_->requestMoveTarget(agent, s.target.ref, pos);
+  // The search above found the way already: the agent walks it, where asking the crowd to move
+  // would search it a second time.
+  if (!crowd_->requestMoveTarget(agent, s.target.ref, pos)) return false;
+  dtCrowdAgent* ag = crowd_->getEditableAgent(agent);
+  ag->corridor.setCorridor(pos, corridor_.data(), n);
+  ag->boundary.reset();
+  ag->partial = false;
+  ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+  ag->targetReplanTime = 0;
+  return true;
 }
 
 bool NavCrowd::SetDestination(int agent, Vector3 target) {
@@ -141,7 +199,7 @@ bool NavCrowd::SetDestination(int agent, Vector3 target) {
   Slot& s = slots_[agent];
   // Game code sets the same destination every frame; replanning each time would restart the
   // search and stall the agent.
-  if (s.hasDestination && (target - s.destination).sqrMagnitude() < kSameDestination * kSameDestination &&
+  if (s.hasDestination && (target - s.destination).sqrMagnitude() < kReplanDistance * kReplanDistance &&
       s.plannedRevision == mesh_.revision() && s.target.valid() && isOnMesh(agent)) {
     const unsigned char state = crowd_->getAgent(agent)->targetState;
     if (s.arrived || s.finishing || (state != DT_CROWDAGENT_TARGET_NONE && state != DT_CROWDAGENT_TARGET_FAILED))

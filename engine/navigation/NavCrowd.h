@@ -1,5 +1,8 @@
 // NavCrowd: the agents of one navigation mesh, moved together by DetourCrowd with local avoidance.
-// Destinations are mapped to the nearest point an agent can actually walk to. After tile rebuilds
+// Destinations are mapped to the nearest point an agent can actually walk to, with one search that
+// also gives the agent its corridor; a destination set again close to the planned one (within a
+// tenth of a metre) is not searched again while the mesh is unchanged and the agent on its way.
+// A full crowd grows to twice its size (said in the log) instead of turning agents away. After tile rebuilds
 // (carving) every agent is re-queried: one whose polygon went is put on the nearest valid point
 // (an agent inside a freshly carved hole steps out to its edge), and every agent with a
 // destination plans again around the new holes.
@@ -61,6 +64,8 @@ class NavCrowd {
     uint64_t plannedRevision = 0;
     float stoppingDistance = 0.0f;
   };
+  DetourPtr<dtCrowd> MakeCrowd(int maxAgents) const;
+  bool Grow();
   bool Plan(int agent);
   void Finish(int agent, float dt);
   void Stop(int agent);
@@ -70,6 +75,7 @@ class NavCrowd {
   TiledNavMesh& mesh_;
   DetourPtr<dtCrowd> crowd_;
   std::vector<Slot> slots_;
+  std::vector<dtPolyRef> corridor_;  // scratch for planning
 };
 
 }  // namespace engine

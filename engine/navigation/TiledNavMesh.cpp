@@ -257,6 +257,12 @@ const NavMeshRegions& TiledNavMesh::regions() {
 }
 
 NavPoint TiledNavMesh::ReachablePoint(const NavPoint& from, Vector3 target) {
+  std::vector<dtPolyRef> corridor;
+  return ReachablePoint(from, target, corridor);
+}
+
+NavPoint TiledNavMesh::ReachablePoint(const NavPoint& from, Vector3 target, std::vector<dtPolyRef>& corridor) {
+  corridor.assign(1, from.ref);
   const NavPoint end = Nearest(target);
   if (!end.valid() || !IsValid(from.ref)) return {};
   float s[3], e[3];
@@ -265,6 +271,7 @@ NavPoint TiledNavMesh::ReachablePoint(const NavPoint& from, Vector3 target) {
   dtStatus st = 0;
   const int n = FindPath(*query_, nodePoolSize_, from.ref, end.ref, s, e, st);
   if (n == 0) return from;
+  corridor.assign(polys_.begin(), polys_.begin() + n);
   if (polys_[n - 1] == end.ref) return end;
   NavPoint out;
   out.ref = polys_[n - 1];

@@ -87,6 +87,8 @@ class TiledNavMesh {
   // The point nearest to `target` that can be walked to from `from` (the target's own mesh point
   // when reachable).
   NavPoint ReachablePoint(const NavPoint& from, Vector3 target);
+  // The same, with the polygons walked from `from` to it in `corridor` (at least `from`'s own).
+  NavPoint ReachablePoint(const NavPoint& from, Vector3 target, std::vector<dtPolyRef>& corridor);
 
   // Full path at once, with the status rules of NavMeshPath. A target on ground not connected to
   // the start is partial without a full search; its path is searched with a small node budget

@@ -2,10 +2,13 @@
 // agents that stand or walk where a hole appears.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/navigation/NavCrowd.h"
 #include "tests/navigation/GapLevel.h"
 
@@ -159,4 +162,67 @@ TEST_F(Crowd, WarpMovesAtOnceOnlyOntoTheMesh) {
   EXPECT_FALSE(crowd->Warp(a, {5, 0, 40}));
   EXPECT_LT(Flat(crowd->position(a), kEast), 0.01f) << "a failed warp leaves the agent where it was";
   EXPECT_EQ(crowd->Add({5, 0, 40}, {}), -1) << "an agent far from the mesh is not placed";
+}
+
+TEST_F(Crowd, ADestinationIsSearchedOnceAndAgainOnlyWhenItMovesFarOrTheMeshChanges) {
+  const int a = crowd->Add(kWest, {});
+  ASSERT_GE(a, 0);
+  ASSERT_TRUE(crowd->SetDestination(a, kEast));
+  // The one search gave the corridor: nothing is left for the crowd to search.
+  EXPECT_FALSE(crowd->pathPending(a));
+  crowd->Update(kStep);
+  EXPECT_GT(crowd->remainingDistance(a), Flat(kWest, kEast) + 1.0f) << "round by the gap, not through the wall";
+  struct Case {
+    const char* what;
+    Vector3 set;
+    bool carve;
+    Vector3 heading;
+  };
+  const Vector3 drifted = kEast + Vector3{0.05f, 0, 0};
+  const Vector3 moved = kEast + Vector3{0, 0, 1};
+  const Vector3 carvedNear = kEast + Vector3{0, 0, 1.05f};
+  const Case cases[] = {
+      {"a drift within a tenth of a metre keeps the plan", drifted, false, kEast},
+      {"a move beyond it plans again", moved, false, moved},
+      {"a drift after the mesh changed plans again", carvedNear, true, carvedNear},
+  };
+  for (const Case& c : cases) {
+    if (c.carve) {
+      // Far from its way, and the crowd not told: the plan is stale all the same.
+      mesh->AddObstacle({{-5, 1, -5}, {0.5f, 1, 0.5f}, 0});
+      ASSERT_GT(mesh->Update(), 0);
+    }
+    crowd->SetDestination(a, c.set);
+    EXPECT_LT(Flat(crowd->steeringTarget(a), c.heading), 1e-3f) << c.what;
+    EXPECT_FALSE(crowd->pathPending(a)) << c.what;
+  }
+  EXPECT_TRUE(RunUntil([&] { return Flat(crowd->position(a), carvedNear) < 0.05f; }));
+}
+
+TEST_F(Crowd, AFullCrowdGrowsAndItsAgentsWalkOn) {
+  std::vector<std::string> lines;
+  const int hook = Debug::AddHook([&](const std::string& m, const std::string&, LogType) { lines.push_back(m); });
+  const int capacity = crowd->capacity();
+  std::vector<int> agents;
+  for (int i = 0; i <= capacity; ++i) {
+    agents.push_back(crowd->Add(kWest + Vector3{static_cast<float>(i % 4) - 1.5f, 0, static_cast<float>(i / 4)}, {}));
+    ASSERT_EQ(agents.back(), i);
+    if (i == 0) {
+      crowd->SetDestination(agents[0], kEast);
+      RunUntil([] { return false; }, 0.5f);  // the first is under way when the crowd grows
+    }
+  }
+  Debug::RemoveHook(hook);
+  EXPECT_EQ(crowd->capacity(), 2 * capacity);
+  EXPECT_EQ(crowd->agentCount(), capacity + 1);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("crowd") != l.npos; }),
+            1)
+      << "said once";
+  EXPECT_TRUE(crowd->hasDestination(agents[0]));
+  EXPECT_FALSE(crowd->hasDestination(agents.back()));
+  crowd->SetDestination(agents.back(), kEast + Vector3{0, 0, -2});
+  EXPECT_TRUE(RunUntil([&] {
+    return Flat(crowd->position(agents[0]), kEast) < 0.3f &&
+           Flat(crowd->position(agents.back()), kEast + Vector3{0, 0, -2}) < 0.3f;
+  }));
 }
