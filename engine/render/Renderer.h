@@ -9,7 +9,7 @@
 // Immediate draws (Graphics::DrawMesh) and one-frame debug lines are dropped after each frame.
 //
 // It starts with the null backend; once the window is there the platform switches it over with
-// `runtime.Get<Renderer>().UseOpenGL(&error)` while a GL context is current, and without a context the
+// `Runtime::Get<Renderer>().UseOpenGL(&error)` while a GL context is current, and without a context the
 // null backend stays.
 #pragma once
 #include <functional>

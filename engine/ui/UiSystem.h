@@ -7,9 +7,9 @@
 //
 // A system of the runtime (see AddEngineSystems). The platform, once its window's GL context is
 // current and the renderer uses OpenGL:
-//     runtime.Get<UiSystem>().InitGraphics(window, glContext);  // draws from the renderer's post-render hook
+//     Runtime::Get<UiSystem>().InitGraphics(window, glContext);  // draws from the renderer's post-render hook
 //     ... frames ...
-//     runtime.Get<UiSystem>().ShutdownGraphics();               // before the GL context is deleted
+//     Runtime::Get<UiSystem>().ShutdownGraphics();               // before the GL context is deleted
 // and forwards the window's SDL events (typed text) with OnSdlEvent.
 //
 // Presses: a press that begins over a widget (see EventSystem) belongs to the UI for its whole
