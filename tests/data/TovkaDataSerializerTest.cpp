@@ -136,7 +136,8 @@ TEST(TableFormat, AnUnknownGroupIsSkippedWithWhatItHolds) {
   // Inside a group, field numbers of the record's own columns belong to the group, not the record.
   const Bytes record =
       wire::Cat({wire::Int(1, 7), wire::Key(50, 3), wire::Str(2, "hidden"), wire::Int(6, 9), wire::Key(50, 4)});
-  const LEVEL_DATA& level = *Read<LEVEL>(wire::Entry(7, &record)).Para.At(7);
+  const LEVEL table = Read<LEVEL>(wire::Entry(7, &record));  // kept: `level` refers into it
+  const LEVEL_DATA& level = *table.Para.At(7);
   EXPECT_FALSE(level.NAME);
   EXPECT_EQ(level.INDEX, 0);
 }
