@@ -9,8 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/EngineSystems.h"
 #include "tests/support/engine/Frames.h"
+#include "tests/support/engine/World.h"
 
 namespace {
 
@@ -68,8 +68,8 @@ TEST(Animator, TransitionsFollowBoolAndFloatConditions) {
       {"Speed=1", "Walk"}, {"", "Idle"},       {"Speed=5", "Idle"}, {"Move=1", "Walk"},
       {"", "Run"},  // one transition a frame: Walk first, then Run
   };
-  engine::Runtime rt({});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
   auto& a = GameObject::Create("Hero").AddComponent<Animator>();
   a.SetController(Machine());
   for (const Step& s : steps) {
@@ -83,8 +83,8 @@ TEST(Animator, TransitionsFollowBoolAndFloatConditions) {
 }
 
 TEST(Animator, TriggerIsUsedUpByTheTransitionItFires) {
-  engine::Runtime rt({});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
   auto& a = GameObject::Create("Hero").AddComponent<Animator>();
   a.SetController(Machine());
   a.SetTrigger("Win");
@@ -113,8 +113,8 @@ TEST(Animator, TriggerIsUsedUpByTheTransitionItFires) {
 }
 
 TEST(Animator, UnknownParametersWarnOncePerNameAndChangeNothing) {
-  engine::Runtime rt({});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
   auto& a = GameObject::Create("Hero").AddComponent<Animator>();
   a.SetController(Machine());
   Capture log;
@@ -130,8 +130,8 @@ TEST(Animator, UnknownParametersWarnOncePerNameAndChangeNothing) {
 }
 
 TEST(Animator, AnimatorWithoutAControllerFileIsInert) {
-  engine::Runtime rt({});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
   Capture log;
   auto& a = GameObject::Create("Hero").AddComponent<Animator>();
   a.controller = "../settings";  // never turned into a path
@@ -153,8 +153,7 @@ TEST(Animator, ShippedControllersDeclareTheParametersTheGameSets) {
       {"Enemy", {{"Move", T::Bool}, {"Wait", T::Bool}}},
       {"Helicopter", {{"LadderDown", T::Trigger}, {"LadderUp", T::Trigger}}},
   };
-  engine::Runtime rt({});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
   for (const Case& c : cases) {
     auto& a = GameObject::Create(c.controller).AddComponent<Animator>();
     a.controller = c.controller;
@@ -169,8 +168,8 @@ TEST(Animator, ShippedControllersDeclareTheParametersTheGameSets) {
 }
 
 TEST(Animator, ProtagonistWalksWaitsCheersAndFalls) {
-  engine::Runtime rt({});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
   auto& hero = GameObject::Create("Hero");
   auto& a = hero.AddComponent<Animator>();
   a.controller = "Protagonist";

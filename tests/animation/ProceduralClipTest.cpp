@@ -7,8 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/EngineSystems.h"
 #include "tests/support/engine/Frames.h"
+#include "tests/support/engine/World.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ struct Helicopter {
 };
 
 TEST(ProceduralClip, LadderExtendsAndRetractsWhileTheRotorKeepsTurning) {
-  engine::Runtime rt({});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
   Helicopter h;
   Frames(rt, 60);
   EXPECT_EQ(h.ladderLength(), 0.0f);
@@ -72,8 +72,8 @@ transitions:
   std::string error;
   auto ctrl = AnimatorController::Parse(walker, "walker.yaml", &error);
   ASSERT_TRUE(ctrl) << error;
-  engine::Runtime rt({});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
   auto& go = GameObject::Create("Walker");
   auto& a = go.AddComponent<Animator>();
   a.SetController(ctrl);

@@ -2,14 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/EngineSystems.h"
 #include "engine/platform/InputScript.h"
+#include "tests/support/engine/LogCapture.h"
+#include "tests/support/engine/World.h"
 
 using namespace engine;
 
@@ -23,11 +25,12 @@ struct Ticker : Component {
 
 class ExpectLog : public ::testing::Test {
  protected:
+  // Also called by a table's cases: each starts with a runtime of its own.
   void SetUp() override {
-    Debug::SetConsoleEcho(false);
-    rt.reset();
-    rt = std::make_unique<Runtime>(RuntimeConfig{});
-    AddEngineSystems(*rt);
+    rt = nullptr;
+    world.reset();
+    world.emplace();
+    rt = &world->runtime;
     script = &Runtime::Get<InputScript>();
     GameObject::Create("Ticker").AddComponent<Ticker>();
   }
@@ -37,7 +40,9 @@ class ExpectLog : public ::testing::Test {
     for (int i = 0; i < 600 && !script->finished() && !script->failed(); ++i) rt->Frame();
     return script->failed() ? script->failure() : std::string();
   }
-  std::unique_ptr<Runtime> rt;
+  test_support::LogCapture log;
+  std::optional<test_support::World> world;
+  Runtime* rt = nullptr;
   InputScript* script = nullptr;
 };
 

@@ -7,7 +7,6 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/platform/EngineSystems.h"
 #include "engine/platform/InputScript.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -15,6 +14,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/engine/LogCapture.h"
+#include "tests/support/engine/World.h"
 
 using namespace engine;
 
@@ -29,9 +30,6 @@ struct Presses : Component {
 class PointerScript : public ::testing::Test {
  protected:
   void SetUp() override {
-    Debug::SetConsoleEcho(false);
-    rt = std::make_unique<Runtime>(RuntimeConfig{});
-    engine::AddEngineSystems(*rt);
     script = &Runtime::Get<InputScript>();
     GameObject& cam = GameObject::Create("Main Camera");
     cam.set_tag("MainCamera");
@@ -42,10 +40,12 @@ class PointerScript : public ::testing::Test {
   std::string Play(const std::string& text) {
     std::string error;
     if (!script->LoadText(text, "t", &error)) return error;
-    for (int i = 0; i < 600 && !script->finished() && !script->failed(); ++i) rt->Frame();
+    for (int i = 0; i < 600 && !script->finished() && !script->failed(); ++i) rt.Frame();
     return script->failed() ? script->failure() : std::string();
   }
-  std::unique_ptr<Runtime> rt;
+  test_support::LogCapture log;
+  test_support::World world;
+  Runtime& rt = world.runtime;
   InputScript* script = nullptr;
 };
 

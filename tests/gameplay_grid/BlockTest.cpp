@@ -33,6 +33,7 @@
 #include "game/input/Cheat.h"
 #include "game/singletons/TestReset.h"
 #include "game/top/GameController.h"
+#include "tests/support/engine/World.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -415,8 +416,7 @@ TEST_F(BlockTest, SpaceStartsItsOwnReadyLevelOnceAndLeavesTheTableWithItsFinger)
 }
 
 TEST(StaticEventTest, OwnedHandlersGoWithTheirOwnerAndHandlersMayRemoveThemselves) {
-  engine::Runtime rt{engine::RuntimeConfig{}};
-  engine::AddEngineSystems(rt);
+  test_support::World world;
   StaticEvent e;
   std::string calls;
   GameObject& owner = GameObject::Create("Enemy");

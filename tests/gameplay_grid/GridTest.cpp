@@ -9,7 +9,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/EngineSystems.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
@@ -20,6 +19,7 @@
 #include "game/gameplay/MeshUtils.h"
 #include "game/gameplay/Tile.h"
 #include "game/singletons/TestReset.h"
+#include "tests/support/engine/World.h"
 
 using engine::Vector3;
 
@@ -159,9 +159,8 @@ class GridRendererTest : public ::testing::Test {
     return r;
   }
 
-  engine::Runtime rt{engine::RuntimeConfig{}};
-
-  GridRendererTest() { engine::AddEngineSystems(rt); }
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
 };
 
 TEST_F(GridRendererTest, InitKeepsSavedTilesDropsThoseBeyondTheGridAndFillsTheRest) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -18,8 +19,9 @@
 #include "engine/navigation/TiledNavMesh.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/EngineSystems.h"
 #include "tests/navigation/GapLevel.h"
+#include "tests/support/engine/LogCapture.h"
+#include "tests/support/engine/World.h"
 
 using namespace engine;
 using navtest::kEast;
@@ -40,17 +42,14 @@ GameObject& Box(const std::string& name, Vector3 center, Vector3 size, int layer
 
 class NavComponents : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Debug::SetConsoleEcho(false);
-    Fresh();
-  }
+  void SetUp() override { Fresh(); }
   // A new runtime (a fresh scene) for each case of a table.
   void Fresh(RuntimeConfig config = {}) {
-    rt.reset();
-    rt.emplace(config);
-    AddEngineSystems(*rt);
+    rt = nullptr;
+    world_.reset();
+    world_.emplace(std::move(config));
+    rt = &world_->runtime;
   }
-  void TearDown() override { Debug::SetConsoleEcho(true); }
 
   // The gap level as static colliders on layer 0 and a surface baking layer 0 only.
   NavMeshSurface& BuildLevel() {
@@ -87,7 +86,9 @@ class NavComponents : public ::testing::Test {
     return false;
   }
 
-  std::optional<Runtime> rt;
+  test_support::LogCapture log_;
+  std::optional<test_support::World> world_;
+  Runtime* rt = nullptr;
 };
 
 }  // namespace

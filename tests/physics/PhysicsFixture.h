@@ -15,7 +15,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/platform/EngineSystems.h"
+#include "tests/support/engine/World.h"
 
 namespace physics_test {
 
@@ -48,8 +48,8 @@ inline Rigidbody& Body(GameObject& go, bool kinematic = false, bool gravity = tr
 
 class PhysicsFixture : public ::testing::Test {
  protected:
-  Runtime rt{RuntimeConfig{}};
-  PhysicsFixture() { engine::AddEngineSystems(rt); }
+  test_support::World engineWorld;
+  Runtime& rt = engineWorld.runtime;
 
   PhysicsWorld& world() { return Runtime::Get<PhysicsWorld>(); }
 

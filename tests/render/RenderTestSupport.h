@@ -12,7 +12,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/EngineSystems.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -20,6 +19,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
+#include "tests/support/engine/LogCapture.h"
+#include "tests/support/engine/World.h"
 
 namespace render_test {
 
@@ -32,12 +33,7 @@ inline void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
 }
 
 struct RuntimeFixture : ::testing::Test {
-  RuntimeFixture() : rt(RuntimeConfig{}) {
-    AddEngineSystems(rt);
-    Debug::SetConsoleEcho(false);
-    Screen::SetSize(400, 800);
-  }
-  ~RuntimeFixture() override { Debug::SetConsoleEcho(true); }
+  RuntimeFixture() { Screen::SetSize(400, 800); }
 
   Camera& MakeCamera(Vector3 position, Vector3 lookAt, const std::string& tag = "MainCamera") {
     GameObject& go = GameObject::Create("Camera");
@@ -57,7 +53,9 @@ struct RuntimeFixture : ::testing::Test {
     return r;
   }
 
-  Runtime rt;
+  test_support::LogCapture log;
+  test_support::World engineWorld;
+  Runtime& rt = engineWorld.runtime;
 };
 
 // Keeps a copy of every pass; draws nothing.

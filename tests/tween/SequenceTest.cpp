@@ -7,10 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/EngineSystems.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "tests/support/engine/Frames.h"
+#include "tests/support/engine/World.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ using test_support::Frames;
 Tween Linear(Tween t) { return t.SetEase(Ease::Linear); }
 
 TEST(Sequence, AppendJoinInsertAndPrependPlaceTweensOnTheTimeline) {
-  engine::Runtime rt({});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
   auto& a = GameObject::Create("A");
   auto& b = GameObject::Create("B");
   auto& c = GameObject::Create("C");
@@ -64,8 +64,8 @@ TEST(Sequence, AppendJoinInsertAndPrependPlaceTweensOnTheTimeline) {
 // The rescue flight: fly in, ladder down, lift the rescued up while shrinking them, ladder up, fly
 // off while tilting.
 TEST(Sequence, RescueTimelineJoinsAfterIntervalsAndCallbacks) {
-  engine::Runtime rt({});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
   auto& heli = GameObject::Create("Helicopter");
   auto& hero1 = GameObject::Create("Hero1");
   auto& hero2 = GameObject::Create("Hero2");
@@ -112,8 +112,8 @@ TEST(Sequence, RescueTimelineJoinsAfterIntervalsAndCallbacks) {
 TEST(Sequence, OneLongFrameStillRunsEverythingInTimelineOrder) {
   engine::RuntimeConfig config;
   config.fixedFrameStep = 10.0;  // one frame passes over the whole sequence
-  engine::Runtime rt(config);
-  engine::AddEngineSystems(rt);
+  test_support::World world(config);
+  engine::Runtime& rt = world.runtime;
   float value = 0;
   std::vector<std::string> order;
   Sequence s = Sequence::Create();
@@ -129,8 +129,8 @@ TEST(Sequence, OneLongFrameStillRunsEverythingInTimelineOrder) {
 }
 
 TEST(Sequence, LoopsRewindChildrenAndReplayCallbacks) {
-  engine::Runtime rt({});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
   auto& go = GameObject::Create("Pulse");
   int beats = 0;
   Sequence s = Sequence::Create();
@@ -145,8 +145,8 @@ TEST(Sequence, LoopsRewindChildrenAndReplayCallbacks) {
 }
 
 TEST(Sequence, RefusesChangesOncePlayingAndTweensThatAlreadyPlay) {
-  engine::Runtime rt({});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
   std::vector<std::string> warnings;
   int hook = engine::Debug::AddHook([&](const std::string& m, const std::string&, engine::LogType type) {
     if (type == engine::LogType::Warning) warnings.push_back(m);
@@ -172,8 +172,8 @@ TEST(Sequence, RefusesChangesOncePlayingAndTweensThatAlreadyPlay) {
 }
 
 TEST(Sequence, KillingASequenceStopsItsChildren) {
-  engine::Runtime rt({});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
   auto& go = GameObject::Create("A");
   Tween child = Linear(engine::DOMove(go.transform(), {1, 0, 0}, 1.0f));
   Sequence s = Sequence::Create();

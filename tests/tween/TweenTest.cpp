@@ -9,11 +9,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/EngineSystems.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/tween/TweenSystem.h"
 #include "tests/support/engine/Frames.h"
+#include "tests/support/engine/World.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ void PrintTo(const EaseCase& c, std::ostream* os) { *os << NameOf(c.ease) << ", 
 class TweenEaseTest : public ::testing::TestWithParam<EaseCase> {};
 
 TEST_P(TweenEaseTest, ReachesTheEasedMidpointAndLandsExactlyAtTheDuration) {
-  engine::Runtime rt({});  // 60 frames a second
-  engine::AddEngineSystems(rt);
+  test_support::World world;  // 60 frames a second
+  engine::Runtime& rt = world.runtime;
   auto& go = GameObject::Create("Mover");
   go.transform().set_position({1, 2, 3});
   int completed = 0;
@@ -79,8 +79,8 @@ TEST(Tween, EveryEaseStartsAtZeroAndEndsAtOne) {
 }
 
 TEST(Tween, ReadsItsStartValueWhenItBeginsNotWhenItIsMade) {
-  engine::Runtime rt({});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
   auto& go = GameObject::Create("Mover");
   engine::DOMove(go.transform(), {10, 0, 0}, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f);
   Frames(rt, 15);
@@ -101,8 +101,8 @@ TEST(Tween, RotationTakesTheShortestWay) {
       {{0, 300, 0}, {0, 0, 0}, {0, 330, 0}},
   };
   for (const Case& c : cases) {
-    engine::Runtime rt({});
-    engine::AddEngineSystems(rt);
+    test_support::World world;
+    engine::Runtime& rt = world.runtime;
     auto& go = GameObject::Create("Rotor");
     go.transform().set_eulerAngles(c.from);
     engine::DORotate(go.transform(), c.to, 1.0f).SetEase(Ease::Linear);
@@ -115,8 +115,8 @@ TEST(Tween, RotationTakesTheShortestWay) {
 }
 
 TEST(Tween, LinkedTweenDiesWithItsObjectAndTargetlessTweensStopSafely) {
-  engine::Runtime rt({});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
   auto& owner = GameObject::Create("Owner");
   auto& moved = GameObject::Create("Moved");
   float value = 0;
@@ -138,8 +138,8 @@ TEST(Tween, LinkedTweenDiesWithItsObjectAndTargetlessTweensStopSafely) {
 }
 
 TEST(Tween, KillCompletesOnlyWhenAsked) {
-  engine::Runtime rt({});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
   for (bool complete : {false, true}) {
     auto& go = GameObject::Create("Mover");
     int done = 0, killed = 0;
@@ -156,8 +156,8 @@ TEST(Tween, KillCompletesOnlyWhenAsked) {
 }
 
 TEST(Tween, YoyoLoopsComeBackAndCountEachLoop) {
-  engine::Runtime rt({});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
   auto& go = GameObject::Create("Bouncer");
   int steps = 0, done = 0;
   engine::DOLocalMove(go.transform(), {0, 2, 0}, 0.5f)
@@ -175,8 +175,8 @@ TEST(Tween, YoyoLoopsComeBackAndCountEachLoop) {
 }
 
 TEST(Tween, UnscaledTweensPlayWhileTheGameIsPaused) {
-  engine::Runtime rt({});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
   float scaled = 0, unscaled = 0;
   Tween::Float(0, 1, 0.5f, [&](float v) { scaled = v; }).SetEase(Ease::Linear);
   Tween::Float(0, 1, 0.5f, [&](float v) { unscaled = v; }).SetEase(Ease::Linear).SetUpdate(true);
@@ -187,8 +187,8 @@ TEST(Tween, UnscaledTweensPlayWhileTheGameIsPaused) {
 }
 
 TEST(Tween, ValueTweenReportsEveryStepThroughItsSetter) {
-  engine::Runtime rt({});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
   float label = 5;
   std::vector<float> seen;
   Tween::To([&] { return label; }, [&](float v) { label = v; }, 25.0f, 2.0f).OnUpdate([&] { seen.push_back(label); });
@@ -200,8 +200,8 @@ TEST(Tween, ValueTweenReportsEveryStepThroughItsSetter) {
 }
 
 TEST(Tween, DOKillStopsTheTweensOfOneTarget) {
-  engine::Runtime rt({});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
   auto& a = GameObject::Create("A");
   auto& b = GameObject::Create("B");
   engine::DOMove(a.transform(), {1, 0, 0}, 1.0f);

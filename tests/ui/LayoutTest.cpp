@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "UiTestSupport.h"
-#include "engine/platform/EngineSystems.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "tests/support/engine/World.h"
 
 namespace ui_test {
 namespace {
@@ -24,8 +24,7 @@ TEST(CanvasScale, BlendsWidthAndHeightRatiosInLogSpace) {
       {2160, 1920, 0.5f, std::sqrt(2.0f)},
   };
   for (const ScaleCase& c : cases) {
-    Runtime rt(RuntimeConfig{});
-    engine::AddEngineSystems(rt);
+    test_support::World world;
     Screen::SetSize(c.width, c.height);
     Canvas& canvas = GameObject::Create("Canvas").AddComponent<Canvas>();
     canvas.matchWidthOrHeight = c.match;
@@ -35,8 +34,7 @@ TEST(CanvasScale, BlendsWidthAndHeightRatiosInLogSpace) {
 }
 
 TEST(CanvasScale, ConstantPixelSizeUsesItsFactor) {
-  Runtime rt(RuntimeConfig{});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
   Screen::SetSize(800, 600);
   Canvas& canvas = GameObject::Create("Canvas").AddComponent<Canvas>();
   canvas.uiScaleMode = Canvas::ScaleMode::ConstantPixelSize;

@@ -3,10 +3,10 @@
 
 #include "UiTestSupport.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/EngineSystems.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "tests/support/engine/World.h"
 
 namespace ui_test {
 namespace {
@@ -219,8 +219,8 @@ TEST_F(PointerEvents, SliderFollowsThePressAndTheDragAlongItsTrack) {
 // Scenes need no setup beyond the engine's systems: widgets made before the first frame take its press.
 TEST(PointerEventsFreshRuntime, WidgetsMadeBeforeTheFirstFrameTakeItsPress) {
   Debug::SetConsoleEcho(false);
-  Runtime rt(RuntimeConfig{});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
   Screen::SetSize(1080, 1920);
   InputSystem& input = Runtime::Get<InputSystem>();
   GameObject::Create("EventSystem").AddComponent<EventSystem>();

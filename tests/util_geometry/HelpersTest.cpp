@@ -12,7 +12,6 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/platform/EngineSystems.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "game/util/Define.h"
@@ -21,6 +20,7 @@
 #include "game/util/PhysicsHelper.h"
 #include "game/util/RenderHelper.h"
 #include "game/util/TransformHelper.h"
+#include "tests/support/engine/World.h"
 
 using engine::GameObject;
 using engine::Transform;
@@ -104,8 +104,8 @@ TEST(RenderHelperTest, ParabolicArcStartsPeaksAndLands) {
 
 class SceneHelpersTest : public ::testing::Test {
  protected:
-  engine::Runtime rt{engine::RuntimeConfig{}};
-  SceneHelpersTest() { engine::AddEngineSystems(rt); }
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
   GameObject& Node(const std::string& name, GameObject* parent = nullptr, Vector3 at = {}) {
     GameObject& go = GameObject::Create(name);
     if (parent) go.transform().SetParent(&parent->transform(), false);

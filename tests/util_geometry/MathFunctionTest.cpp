@@ -11,8 +11,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
-#include "engine/platform/EngineSystems.h"
 #include "game/util/MathFunction.h"
+#include "tests/support/engine/World.h"
 
 using engine::Quaternion;
 using engine::Vector2;
@@ -244,8 +244,8 @@ class MathFunctionSceneTest : public ::testing::Test {
  protected:
   void SetUp() override { MathFunction::ResetRegisters(); }
   void TearDown() override { MathFunction::ResetRegisters(); }
-  engine::Runtime rt{engine::RuntimeConfig{}};
-  MathFunctionSceneTest() { engine::AddEngineSystems(rt); }
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
 };
 
 TEST_F(MathFunctionSceneTest, HelperNodesAreMadeOnceAndCarryAChildWithItsParent) {

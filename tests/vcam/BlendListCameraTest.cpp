@@ -3,10 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/EngineSystems.h"
 #include "engine/render/Camera.h"
 #include "engine/vcam/BlendListCamera.h"
 #include "engine/vcam/CameraBrain.h"
+#include "tests/support/engine/World.h"
 
 namespace {
 
@@ -56,8 +56,8 @@ TEST(BlendListCamera, HoldsEachEntryThenBlendsIntoTheNextInOrder) {
       {135, 15, 2, 6.5f},  // 2.25 s: half way into the third
       {600, 20, 2, 7},     // the last entry stays
   };
-  engine::Runtime rt({});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
   StartSequence s(false);
   rt.Frame();  // the list becomes live this frame
   ASSERT_EQ(s.brain.ActiveVirtualCamera(), &s.list);
@@ -72,8 +72,8 @@ TEST(BlendListCamera, HoldsEachEntryThenBlendsIntoTheNextInOrder) {
 }
 
 TEST(BlendListCamera, LoopsBackAndStartsOverWhenItBecomesLiveAgain) {
-  engine::Runtime rt({});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
   StartSequence s(true);
   rt.Frame();
   for (int i = 0; i < 180 + 15; ++i) rt.Frame();  // 3 s: the third's hold is over, back to the first

@@ -7,11 +7,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/EngineSystems.h"
 #include "engine/render/Camera.h"
 #include "engine/vcam/CameraBrain.h"
 #include "engine/vcam/VirtualCamera.h"
 #include "tests/support/engine/Frames.h"
+#include "tests/support/engine/World.h"
 
 namespace {
 
@@ -52,8 +52,8 @@ void PrintTo(const BlendCase& c, std::ostream* os) { *os << NameOf(c.style) << "
 class CameraBrainBlendTest : public ::testing::TestWithParam<BlendCase> {};
 
 TEST_P(CameraBrainBlendTest, BlendsPoseAndLensFromShotToShotOverTheBlendTime) {
-  engine::Runtime rt({});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
   MainCamera main;
   main.brain.defaultBlend = {GetParam().style, 1.0f};
   Shot("A", {0, 10, 0}, 40, 10, 0);
@@ -89,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Styles, CameraBrainBlendTest,
                          [](const auto& info) { return NameOf(info.param.style); });
 
 TEST(CameraBrain, CutsWhenTheBlendTimeIsZero) {
-  engine::Runtime rt({});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
   MainCamera main;
   Shot("A", {0, 0, 0}, 40);
   rt.Frame();
@@ -102,8 +102,8 @@ TEST(CameraBrain, CutsWhenTheBlendTimeIsZero) {
 }
 
 TEST(CameraBrain, FollowsHighestPriorityThenMostRecentlyEnabled) {
-  engine::Runtime rt({});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
   MainCamera main;
   main.brain.defaultBlend.time = 0;
   std::vector<std::string> changes;
@@ -146,8 +146,8 @@ TEST(CameraBrain, FollowsHighestPriorityThenMostRecentlyEnabled) {
 }
 
 TEST(CameraBrain, LeavesTheProjectionModeAndMatrixToTheCameraUnlessTheShotOverridesIt) {
-  engine::Runtime rt({});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
   MainCamera main;
   VirtualCamera& shot = Shot("Top", {0, 30, 0}, 60);
   shot.lens.orthographicSize = 22;

@@ -4,11 +4,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/EngineSystems.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/vcam/BlendListCamera.h"
 #include "engine/vcam/CameraBrain.h"
+#include "tests/support/engine/World.h"
 
 namespace {
 
@@ -41,8 +41,8 @@ objects:
 )";
 
 TEST(ShotSceneFile, LevelFileDescribesBrainShotsAndBlendListEntries) {
-  engine::Runtime rt({});
-  engine::AddEngineSystems(rt);
+  test_support::World world;
+  engine::Runtime& rt = world.runtime;
   engine::Scene& scene = rt.CreateScene("Cams");
   engine::SceneFile::BuildScene(YAML::Load(kLevel), "Cams.yaml", scene);
   rt.MarkSceneLoaded(scene);
