@@ -289,7 +289,7 @@ TEST(MeshUtilsTest, QuadsAreAppendedWithTheirCornersUvsAndTriangles) {
 }  // namespace
 
 TEST_F(GridRendererTest, RowsGiveTheCellsNorthFirstAndNameTheirMistakes) {
-  engine::Scene& scene = rt.CreateScene("Rows");
+  engine::Scene& scene = world.scene;  // the world's one scene, live at once
   engine::SceneFile::BuildScene(YAML::Load(R"(objects:
   - name: Grid
     components:
