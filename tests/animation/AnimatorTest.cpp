@@ -10,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "tests/support/engine/Frames.h"
+#include "tests/support/engine/LogCapture.h"
 #include "tests/support/engine/World.h"
 
 namespace {
@@ -50,13 +51,13 @@ std::shared_ptr<const AnimatorController> Machine() {
   return c;
 }
 
-struct Capture {
-  std::vector<std::string> warnings;
-  int hook = engine::Debug::AddHook([this](const std::string& m, const std::string&, engine::LogType type) {
-    if (type == engine::LogType::Warning || type == engine::LogType::Error) warnings.push_back(m);
-  });
-  ~Capture() { engine::Debug::RemoveHook(hook); }
-};
+// The warnings and errors among the captured lines.
+std::vector<std::string> Complaints(const test_support::LogCapture& log) {
+  std::vector<std::string> found;
+  for (const auto& line : log)
+    if (line.type == engine::LogType::Warning || line.type == engine::LogType::Error) found.push_back(line.message);
+  return found;
+}
 
 TEST(Animator, TransitionsFollowBoolAndFloatConditions) {
   struct Step {
@@ -117,14 +118,14 @@ TEST(Animator, UnknownParametersWarnOncePerNameAndChangeNothing) {
   engine::Runtime& rt = world.runtime;
   auto& a = GameObject::Create("Hero").AddComponent<Animator>();
   a.SetController(Machine());
-  Capture log;
+  test_support::LogCapture log;
   a.SetBool("Mvoe", true);
   a.SetBool("Mvoe", true);
   a.SetTrigger("Move");  // a bool, not a trigger
   a.SetTrigger("Move");
   EXPECT_EQ(a.GetFloat("Nothing"), 0.0f);
   rt.Frame();
-  EXPECT_EQ(log.warnings.size(), 3u);
+  EXPECT_EQ(Complaints(log).size(), 3u);
   EXPECT_EQ(a.currentStateName(), "Idle");
   EXPECT_FALSE(a.GetBool("Move"));
 }
@@ -132,14 +133,14 @@ TEST(Animator, UnknownParametersWarnOncePerNameAndChangeNothing) {
 TEST(Animator, AnimatorWithoutAControllerFileIsInert) {
   test_support::World world;
   engine::Runtime& rt = world.runtime;
-  Capture log;
+  test_support::LogCapture log;
   auto& a = GameObject::Create("Hero").AddComponent<Animator>();
   a.controller = "../settings";  // never turned into a path
   a.SetBool("Move", true);
   rt.Frame();
   EXPECT_EQ(a.currentStateName(), "");
-  ASSERT_GE(log.warnings.size(), 1u);
-  EXPECT_NE(log.warnings.front().find("not a plain name"), std::string::npos);
+  ASSERT_GE(Complaints(log).size(), 1u);
+  EXPECT_NE(Complaints(log).front().find("not a plain name"), std::string::npos);
 }
 
 TEST(Animator, ShippedControllersDeclareTheParametersTheGameSets) {

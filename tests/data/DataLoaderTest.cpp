@@ -8,29 +8,13 @@
 #include "game/data/DataLoader.h"
 #include "game/data/TovkaDataSerializer.h"
 #include "tests/data/WireBytes.h"
+#include "tests/support/engine/LogCapture.h"
 
 using namespace TovkaData;
 
 namespace {
 
-// Collects every log line while alive.
-class LogCapture {
- public:
-  LogCapture() {
-    engine::Debug::SetConsoleEcho(false);
-    m_hook = engine::Debug::AddHook([this](const std::string& message, const std::string&, engine::LogType type) {
-      lines.push_back({type, message});
-    });
-  }
-  ~LogCapture() {
-    engine::Debug::RemoveHook(m_hook);
-    engine::Debug::SetConsoleEcho(true);
-  }
-  std::vector<std::pair<engine::LogType, std::string>> lines;
-
- private:
-  int m_hook;
-};
+using test_support::LogCapture;
 
 DataLoader::ByteSource Serve(std::string path, std::optional<wire::Bytes> bytes, std::vector<std::string>* asked) {
   return [=](std::string_view requested) -> std::optional<std::vector<uint8_t>> {
@@ -55,7 +39,7 @@ TEST(DataLoader, MissingResourceIsNoneAndLogsNothing) {
   LogCapture log;
   std::vector<std::string> asked;
   EXPECT_EQ(DataLoader::Load<LEVEL>(Serve("Data/OTHER", wire::Bytes{}, &asked)), std::nullopt);
-  EXPECT_TRUE(log.lines.empty());
+  EXPECT_TRUE(log.empty());
 }
 
 TEST(DataLoader, EmptyFileIsAnEmptyTableNotNone) {
@@ -71,19 +55,18 @@ TEST(DataLoader, RepeatedKeyFailsTheWholeTableWithOneErrorLine) {
   const wire::Bytes record = wire::Int(1, 3010101);
   const wire::Bytes bytes = wire::Cat({wire::Entry(3010101, &record), wire::Entry(3010101, &record)});
   EXPECT_EQ(DataLoader::Load<LEVEL>(Serve("Data/LEVEL", bytes, &asked)), std::nullopt);
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_EQ(log.lines[0].first, engine::LogType::Error);
-  EXPECT_TRUE(log.lines[0].second.starts_with("can not Deserialize file LEVEL repeated key 3010101"))
-      << log.lines[0].second;
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].type, engine::LogType::Error);
+  EXPECT_TRUE(log[0].message.starts_with("can not Deserialize file LEVEL repeated key 3010101")) << log[0].message;
 }
 
 TEST(DataLoader, TruncatedFileIsNoneWithTheReason) {
   LogCapture log;
   std::vector<std::string> asked;
   EXPECT_EQ(DataLoader::Load<ITEMS>(Serve("Data/ITEMS", wire::Bytes{0x0A, 0x09, 0x08}, &asked)), std::nullopt);
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_TRUE(log.lines[0].second.starts_with("can not Deserialize file ITEMS ")) << log.lines[0].second;
-  EXPECT_NE(log.lines[0].second.find("runs past the end"), std::string::npos);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_TRUE(log[0].message.starts_with("can not Deserialize file ITEMS ")) << log[0].message;
+  EXPECT_NE(log[0].message.find("runs past the end"), std::string::npos);
 }
 
 // The holders read the shipped tables through the engine's resources.
