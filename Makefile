@@ -1,10 +1,11 @@
 # The two entry points of the README. Everything else is CMake presets (see CMakePresets.json).
 PRESET ?= default
-BUILD_DIR := build/$(PRESET)
+BUILD_DIR = build/$(PRESET)
 JOBS ?= $(shell nproc)
 FRAMES ?= 600
+PREFIX ?= /usr/local
 
-.PHONY: play test deps configure build asan-test release clean
+.PHONY: play test deps configure build asan-test release install package clean
 
 deps:
 	@scripts/install-deps
@@ -24,6 +25,17 @@ play: build
 test: build
 	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# A player's build (the release preset: no debug layer, no cheats) unless PRESET says otherwise.
+# DESTDIR=... stages the files for a packager.
+install package: PRESET = release
+
+install: build
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# The Debian package, build/release/blockrescue_<version>_<arch>.deb.
+package: build
+	@cd $(BUILD_DIR) && cpack -G DEB
 
 asan-test:
 	@$(MAKE) --no-print-directory test PRESET=asan

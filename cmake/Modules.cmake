@@ -8,9 +8,7 @@ if(BR_WERROR)
   target_compile_options(br_options INTERFACE -Werror)
 endif()
 target_include_directories(br_options INTERFACE ${PROJECT_SOURCE_DIR})
-target_compile_definitions(br_options INTERFACE
-  BR_SOURCE_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets"
-  $<$<BOOL:${BR_DEVELOPMENT}>:BR_DEVELOPMENT=1>)
+target_compile_definitions(br_options INTERFACE $<$<BOOL:${BR_DEVELOPMENT}>:BR_DEVELOPMENT=1>)
 
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 

@@ -4,7 +4,19 @@
 
 namespace engine {
 
-// BLOCKRESCUE_ASSETS_DIR, else the assets/ folder of the source tree this was built from.
+// The assets folder and, when none holds, the places that were tried. A folder holds the assets
+// when it has settings.yaml.
+struct AssetsSearch {
+  std::string dir;      // empty when no place holds the assets
+  std::string problem;  // one line naming every place tried, when `dir` is empty
+};
+
+// In order: BLOCKRESCUE_ASSETS_DIR when set (taken as given: a wrong override is an error, never a
+// quiet fall-back); share/blockrescue beside the executable's bin folder (an installed game); the
+// source tree's assets/ named by the build tree's "source-assets.path" in the executable's folder or
+// the one above it (a run from the build folder, which may move together with its source tree).
+AssetsSearch FindAssetsDir();
+// FindAssetsDir().dir: empty when none holds.
 std::string DefaultAssetsDir();
 // BLOCKRESCUE_DATA_DIR, else $XDG_DATA_HOME/tovka/blockrescue (XDG_DATA_HOME defaults to ~/.local/share).
 std::string DefaultDataDir();

@@ -31,9 +31,10 @@ std::map<std::string, std::string>& Settings::Values() {
   static std::map<std::string, std::string> values;
   if (!g_loaded) {
     g_loaded = true;
-    std::string file = DefaultAssetsDir() + "/settings.yaml";
+    const std::string dir = DefaultAssetsDir();
+    const std::string file = dir + "/settings.yaml";
     std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
+    if (!dir.empty() && std::filesystem::exists(file, ec)) {
       try {
         Flatten(YAML::LoadFile(file), "", values);
       } catch (const YAML::Exception&) {
@@ -48,13 +49,17 @@ std::map<std::string, std::string>& Settings::Values() {
 bool Settings::LoadFile(const std::string& path, std::string* error) {
   std::map<std::string, std::string> fresh;
   std::error_code ec;
-  if (std::filesystem::exists(path, ec)) {
-    try {
-      Flatten(YAML::LoadFile(path), "", fresh);
-    } catch (const YAML::Exception& e) {
-      if (error) *error = path + ": " + e.what();
-      return false;
-    }
+  // The file holds the defaults the game relies on (the save encoder's password among them): running
+  // without it would write saves no later run reads.
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    if (error) *error = "no settings file " + path;
+    return false;
+  }
+  try {
+    Flatten(YAML::LoadFile(path), "", fresh);
+  } catch (const YAML::Exception& e) {
+    if (error) *error = path + ": " + e.what();
+    return false;
   }
   g_loaded = true;
   Values() = std::move(fresh);

@@ -17,7 +17,7 @@ class Settings {
   static std::optional<std::string> Find(const std::string& key);
   static std::string EnvironmentName(const std::string& key);
   // Reloads from a file (the runtime loads assets/settings.yaml at start-up; tests may point elsewhere).
-  // False with `error` set when the file exists but does not parse.
+  // False with `error` set when the file is missing or does not parse (the values stay as they were).
   static bool LoadFile(const std::string& path, std::string* error = nullptr);
   static void Set(const std::string& key, const std::string& value);  // for tests and tools
 

@@ -39,7 +39,12 @@ bool CheckOptions(const AppOptions& options, const AppHooks& hooks, RuntimeConfi
   cfg.headless = options.headless;
   cfg.seed = options.seed;
   cfg.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
-  cfg.assetsDir = DefaultAssetsDir();
+  const AssetsSearch assets = FindAssetsDir();
+  if (assets.dir.empty()) {
+    Say(assets.problem);
+    return false;
+  }
+  cfg.assetsDir = assets.dir;
   cfg.fixedFrameStep = options.headless ? kHeadlessFrameStep : 0.0;
   cfg.developmentRun = hooks.developmentRun;
 
@@ -59,7 +64,7 @@ bool CheckOptions(const AppOptions& options, const AppHooks& hooks, RuntimeConfi
     return false;
   }
   if (!std::filesystem::is_regular_file(SceneFile::ScenePath(options.scene), ec)) {
-    Say("--scene: no scene file " + SceneFile::ScenePath(options.scene));
+    Say("first scene: no scene file " + SceneFile::ScenePath(options.scene));
     return false;
   }
   if (!options.screenshotsDir.empty()) {

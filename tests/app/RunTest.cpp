@@ -37,6 +37,7 @@ class Executable : public ::testing::Test {
     fs::create_directories(dir / "assets/scenes");
     fs::create_directories(dir / "data");
     std::ofstream(dir / "assets/scenes/Empty.yaml") << "objects:\n  - name: Thing\n";
+    std::ofstream(dir / "assets/settings.yaml") << "# nothing but the defaults of each setting\n";
     env = "BLOCKRESCUE_ASSETS_DIR=" + (dir / "assets").string();
   }
   std::string Args(const std::string& more) {

@@ -19,6 +19,11 @@ std::string DefaultGame() {
   std::error_code ec;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return "blockrescue";
+  // Installed, the game sits beside the tool; in a build folder, one folder up (build/<preset>/tools).
+  for (const std::filesystem::path& dir : {self.parent_path(), self.parent_path().parent_path()}) {
+    std::filesystem::path game = dir / "blockrescue";
+    if (std::filesystem::is_regular_file(game, ec)) return game.string();
+  }
   return (self.parent_path().parent_path() / "blockrescue").string();
 }
 

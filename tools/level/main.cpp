@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
   CLI::App app{"blockrescue-level: proves the levels winnable and losable"};
   app.require_subcommand(1);
   std::string assets = engine::DefaultAssetsDir(), game = DefaultGame();
-  app.add_option("--assets", assets, "assets folder (default: the source tree's)");
+  app.add_option("--assets", assets, "assets folder (default: the game's own, found as the game finds it)");
   app.add_option("--game", game, "the game executable (default: build/<preset>/blockrescue)");
   std::vector<std::string> levels;
   std::string scriptsDir;
@@ -183,6 +183,10 @@ int main(int argc, char** argv) {
     return app.exit(e) == 0 ? kOk : kBadInput;
   }
 
+  if (assets.empty()) {
+    std::cerr << "blockrescue-level: " << engine::FindAssetsDir().problem << " (or give --assets DIR)\n";
+    return kBadInput;
+  }
   std::vector<TableLevel> table = ReadLevelTable(assets);
   if (table.empty()) {
     std::cerr << "blockrescue-level: the level table of " << assets << " is empty or does not load\n";
