@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/CommandLine.h"
 #include "engine/platform/App.h"
 #include "game/top/GameHooks.h"
 
@@ -14,8 +15,12 @@ int main(int argc, char** argv) {
       std::fputs(usage.c_str(), stdout);
       return 0;
     }
-    std::fprintf(stderr, "blockrescue: %s\n%s", error.c_str(), usage.c_str());
-    return 2;
+    std::fprintf(stderr, "%s\n", cli::UsageErrorLine("blockrescue", error).c_str());
+    return cli::kUsageError;
+  }
+  if (options->version) {
+    std::printf("%s\n", cli::VersionLine("blockrescue").c_str());
+    return 0;
   }
   try {
     return engine::RunApp(*options, game::MakeAppHooks());

@@ -7,6 +7,7 @@
 namespace engine {
 
 struct AppOptions {
+  bool version = false;  // --version: print the version and do nothing else (the executable knows it)
   bool headless = false;
   int frames = -1;  // -1: until quit
   // When no window is on screen (--headless, or no display) and `frames` is not given: quit after
@@ -23,7 +24,8 @@ struct AppOptions {
 };
 
 // Parses argv. On a bad option or value returns nullopt with `*error` (one line) and `usage` set;
-// on --help returns nullopt with `usage` set and `*error` empty.
+// on --help returns nullopt with `usage` set and `*error` empty; with --version the options with
+// `version` set and nothing else checked.
 std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, std::string* error, std::string& usage);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -51,7 +52,7 @@ class Executable : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(Executable, BadOptionsExitTwoWithOneLineAndUsage) {
+TEST_F(Executable, BadOptionsExitTwoWithOneLine) {
   struct Case {
     const char* args;
     const char* says;
@@ -75,6 +76,7 @@ TEST_F(Executable, BadOptionsExitTwoWithOneLineAndUsage) {
     Result r = RunGame(Args(c.args), env);
     EXPECT_EQ(r.code, 2) << c.args << "\n" << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one line, no usage: " << r.output;
     EXPECT_EQ(r.output.find("1797693"), std::string::npos) << "no 300-digit range: " << r.output;
   }
   // An empty folder name would quietly mean the default folder.

@@ -8,7 +8,6 @@
 //   preview LEVEL FILE.png   draws the level from above with the witness placement
 // LEVEL is a scene name (Level_05) or a level id (3010105). Exit codes: 0 every level passes,
 // 1 a level fails, 2 usage or bad input.
-#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "engine/core/Paths.h"
 #include "engine/scene/SceneFile.h"
 #include "tools/level/GameRun.h"
@@ -161,7 +161,7 @@ bool CheckLevel(const TableLevel& t, const std::string& assets, const std::strin
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"blockrescue-level: proves the levels winnable and losable"};
+  CLI::App app{"Proves the levels winnable and losable.", "blockrescue-level"};
   app.require_subcommand(1);
   std::string assets = engine::DefaultAssetsDir(), game = DefaultGame();
   app.add_option("--assets", assets, "assets folder (default: the game's own, found as the game finds it)");
@@ -177,11 +177,7 @@ int main(int argc, char** argv) {
   CLI::App* preview = app.add_subcommand("preview", "draw a level from above with its witness placement");
   preview->add_option("LEVEL", previewLevel, "scene name or level id")->required();
   preview->add_option("FILE", previewFile, "PNG file to write")->required();
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    return app.exit(e) == 0 ? kOk : kBadInput;
-  }
+  if (auto code = cli::Parse(app, "blockrescue-level", argc, argv)) return *code;
 
   if (assets.empty()) {
     std::cerr << "blockrescue-level: " << engine::FindAssetsDir().problem << " (or give --assets DIR)\n";

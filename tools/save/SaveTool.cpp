@@ -4,13 +4,13 @@
 //   check DIR          tells which of the two save files of a data directory load, and whether they agree
 // The encoder password is the game's setting save.encoderPassword (BLOCKRESCUE_SAVE_ENCODERPASSWORD).
 // Exit codes: 0 done, 1 failure (a file does not decode or the files disagree), 2 usage or bad input.
-#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <optional>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "engine/save/FileIo.h"
 #include "engine/save/SaveError.h"
 #include "engine/save/SaveFileCodec.h"
@@ -111,7 +111,7 @@ int Check(const std::string& directory) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app("Decode, encode and check Block Rescue save files.");
+  CLI::App app{"Decode, encode and check Block Rescue save files.", "blockrescue-save"};
   app.require_subcommand(1);
   std::string file, source, directory;
   bool raw = false;
@@ -123,12 +123,7 @@ int main(int argc, char** argv) {
   encode->add_flag("--raw", raw, "keep the JSON as given (any keys) instead of writing it as the game would");
   CLI::App* check = app.add_subcommand("check", "tell which save files of a data directory load and agree");
   check->add_option("DIR", directory, "data directory")->required();
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    const int shown = app.exit(e);
-    return shown == 0 ? kOk : kBadInput;
-  }
+  if (auto code = cli::Parse(app, "blockrescue-save", argc, argv)) return *code;
   if (*decode) return Decode(file);
   if (*encode) return Encode(source, file, raw);
   return Check(directory);

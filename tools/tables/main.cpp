@@ -7,7 +7,6 @@
 // A CSV file's name says its table (LEVEL.csv -> LEVEL.bytes). compile checks every file before it
 // writes any, and rewrites an output only when its bytes change, so builds stay incremental.
 // Exit codes: 0 done, 2 bad input or usage (one line per problem on stderr), 1 a file could not be written.
-#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "game/data/DataError.h"
 #include "game/data/csv/Csv.h"
 #include "game/data/csv/TableCsv.h"
@@ -174,7 +174,8 @@ int Dump(const std::string& input, std::string table, const std::string& outFile
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Compiles the game's CSV tables into table files and dumps table files back to CSV."};
+  CLI::App app{"Compiles the game's CSV tables into table files and dumps table files back to CSV.",
+               "blockrescue-tables"};
   app.require_subcommand(1);
 
   std::vector<std::string> inputs;
@@ -193,12 +194,7 @@ int main(int argc, char** argv) {
   dump->add_option("--table", dumpTable, "the table's name when the file name does not say it");
   dump->add_option("-o,--out", dumpOut, "CSV file to write (default: standard output)");
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    int code = app.exit(e);
-    return code == 0 ? 0 : kBadInput;
-  }
+  if (auto code = cli::Parse(app, "blockrescue-tables", argc, argv)) return *code;
   try {
     if (*compile) return Compile(inputs, outDir, scenesDir);
     return Dump(dumpInput, dumpTable, dumpOut);

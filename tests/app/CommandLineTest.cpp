@@ -1,0 +1,75 @@
+// The conventions every executable keeps: --version, --help, and a usage error as one line, exit 2.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct Result {
+  int code = -1;
+  std::string out, err;
+};
+
+Result RunProgram(const std::string& exe, const std::string& args) {
+  const std::string errFile = std::string(BR_TEST_BINARY_DIR) + "/command_line_stderr.txt";
+  const std::string cmd = exe + " " + args + " 2>" + errFile;
+  Result r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+  const int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (FILE* f = std::fopen(errFile.c_str(), "r")) {
+    while (size_t n = fread(buf.data(), 1, buf.size(), f)) r.err.append(buf.data(), n);
+    std::fclose(f);
+  }
+  return r;
+}
+
+long Lines(const std::string& s) { return std::count(s.begin(), s.end(), '\n'); }
+
+struct Program {
+  const char* name;
+  std::string path;
+};
+
+const Program kPrograms[] = {
+    {"blockrescue", BR_GAME_EXE},
+    {"blockrescue-tables", std::string(BR_TOOLS_DIR) + "/blockrescue-tables"},
+    {"blockrescue-save", std::string(BR_TOOLS_DIR) + "/blockrescue-save"},
+    {"blockrescue-analytics", std::string(BR_TOOLS_DIR) + "/blockrescue-analytics"},
+    {"blockrescue-level", std::string(BR_TOOLS_DIR) + "/blockrescue-level"},
+};
+
+}  // namespace
+
+TEST(CommandLine, EveryExecutableHasVersionHelpAndOneLineUsageErrors) {
+  for (const Program& p : kPrograms) {
+    SCOPED_TRACE(p.name);
+    const Result version = RunProgram(p.path, "--version");
+    EXPECT_EQ(version.code, 0) << version.err;
+    EXPECT_EQ(version.out.rfind(std::string(p.name) + " 0.", 0), 0u) << version.out;
+    EXPECT_EQ(Lines(version.out), 1) << version.out;
+    EXPECT_NE(version.out.find(" ("), std::string::npos) << "the commit: " << version.out;
+
+    const Result help = RunProgram(p.path, "--help");
+    EXPECT_EQ(help.code, 0) << help.err;
+    EXPECT_NE(help.out.find("Usage:"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("--version"), std::string::npos) << help.out;
+
+    for (const char* bad : {"--no-such-option", "no-such-command --no-such-option"}) {
+      const Result usage = RunProgram(p.path, bad);
+      EXPECT_EQ(usage.code, 2) << bad << "\n" << usage.err;
+      EXPECT_EQ(Lines(usage.err), 1) << bad << "\n" << usage.err;
+      EXPECT_EQ(usage.err.rfind(std::string(p.name) + ": ", 0), 0u) << usage.err;
+      EXPECT_NE(usage.err.find("see '" + std::string(p.name) + " --help'"), std::string::npos) << usage.err;
+      EXPECT_EQ(usage.err.find("Usage:"), std::string::npos) << "the usage only on --help: " << usage.err;
+      EXPECT_EQ(usage.out, "") << bad;
+    }
+  }
+}
