@@ -21,9 +21,10 @@ play: build
 	@scripts/play $(BUILD_DIR)/blockrescue $(FRAMES)
 
 # Leak checking is off under the sanitizers: Mesa's drivers keep allocations past exit that
-# cannot be told from ours (their modules are unloaded before the report).
+# cannot be told from ours (their modules are unloaded before the report). allow_addr2line: clang's
+# sanitizers name functions and lines through binutils' addr2line (llvm-symbolizer is not installed).
 test: build
-	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	@ASAN_OPTIONS=detect_leaks=0:allow_addr2line=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:allow_addr2line=1 \
 	  ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # A player's build (the release preset: no debug layer, no cheats) unless PRESET says otherwise.
