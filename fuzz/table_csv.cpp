@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       bytes = TableCsv::Compile(table, csv, kFile);
     } catch (const TableCsv::Error& e) {
       const std::string_view what = e.what();
-      fuzz::Expect(what.starts_with(std::string(kFile) + ":"), "a refusal that does not name the file: " + e.what());
+      fuzz::Expect(what.starts_with(std::string(kFile) + ":"),
+                   "a refusal that does not name the file: " + std::string(what));
       fuzz::Expect(what.find_first_of("\r\n") == std::string_view::npos,
                    "a refusal on more than one line: " + std::string(what));
       continue;
