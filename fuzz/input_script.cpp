@@ -89,24 +89,26 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(fuzz::AsText(data, size));
-  Run run;
   std::string error;
-  if (!run.script->LoadText(text, std::string(kFile), error)) {
-    const int line = RefusedLine(error);
-    fuzz::Expect(line >= 1 && line <= LineCount(text), "a refusal that names no line of the script: " + error);
-    fuzz::Expect(error.find('\n') == std::string::npos, "a refusal on more than one line: " + error);
-    size_t cut = 0;
-    for (int l = 1; l < line; ++l) cut = text.find('\n', cut) + 1;
-    Run before;
-    std::string earlier;
-    fuzz::Expect(before.script->LoadText(text.substr(0, cut), std::string(kFile), earlier),
-                 "refused at line " + std::to_string(line) + ", yet the lines before it are refused: " + earlier);
-    return 0;
+  {
+    Run run;  // one runtime at a time
+    if (run.script->LoadText(text, std::string(kFile), error)) {
+      for (int frame = 0; frame < kFrames && !run.script->finished() && !run.script->failed(); ++frame)
+        run.runtime->Frame();
+      if (run.script->failed())
+        fuzz::Expect(!IsNumberParseFailure(run.script->failure()),
+                     "the check let through an argument the command cannot read: " + run.script->failure());
+      return 0;
+    }
   }
-  for (int frame = 0; frame < kFrames && !run.script->finished() && !run.script->failed(); ++frame)
-    run.runtime->Frame();
-  if (run.script->failed())
-    fuzz::Expect(!IsNumberParseFailure(run.script->failure()),
-                 "the check let through an argument the command cannot read: " + run.script->failure());
+  const int line = RefusedLine(error);
+  fuzz::Expect(line >= 1 && line <= LineCount(text), "a refusal that names no line of the script: " + error);
+  fuzz::Expect(error.find('\n') == std::string::npos, "a refusal on more than one line: " + error);
+  size_t cut = 0;
+  for (int l = 1; l < line; ++l) cut = text.find('\n', cut) + 1;
+  Run before;
+  std::string earlier;
+  fuzz::Expect(before.script->LoadText(text.substr(0, cut), std::string(kFile), earlier),
+               "refused at line " + std::to_string(line) + ", yet the lines before it are refused: " + earlier);
   return 0;
 }
