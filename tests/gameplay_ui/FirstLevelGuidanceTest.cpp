@@ -25,9 +25,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr const char* kToLevelOnePlaying =
-    "expect-state GamePrepare 1200\nframes 30\nclick StartButton\nexpect-state GamePlaying\n";
-
 // Relative luminance of an sRGB colour, and the contrast ratio of two of them (1 to 21).
 float Luminance(engine::Color c) {
   auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
