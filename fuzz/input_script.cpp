@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   {
     Run run;  // one runtime at a time
-    if (run.script->LoadText(text, std::string(kFile), error)) {
+    if (run.script->LoadText(text, std::string(kFile), &error)) {
       for (int frame = 0; frame < kFrames && !run.script->finished() && !run.script->failed(); ++frame)
         run.runtime->Frame();
       if (run.script->failed())
@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int l = 1; l < line; ++l) cut = text.find('\n', cut) + 1;
   Run before;
   std::string earlier;
-  fuzz::Expect(before.script->LoadText(text.substr(0, cut), std::string(kFile), earlier),
+  fuzz::Expect(before.script->LoadText(text.substr(0, cut), std::string(kFile), &earlier),
                "refused at line " + std::to_string(line) + ", yet the lines before it are refused: " + earlier);
   return 0;
 }
