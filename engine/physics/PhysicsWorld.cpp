@@ -457,6 +457,10 @@ TriggerContacts::PairMap PhysicsWorld::State::FindTriggerPairs() {
 
 PhysicsWorld::PhysicsWorld()
     : s_(std::make_unique<State>([this](const Collider& c) -> GameObject* {
+        // A registered collider's record knows its body as of this step's sync (trigger messages go
+        // out for every pair every step: walking the parents for each would cost more than the test).
+        if (const ColliderRecord* rec = s_->FindCollider(c); rec && rec->mode != Mode::None)
+          return rec->body ? &rec->body->rb->gameObject() : nullptr;
         Rigidbody* rb = AttachedRigidbody(c);
         return rb ? &rb->gameObject() : nullptr;
       })) {}
