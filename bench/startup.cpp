@@ -15,10 +15,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/EngineSystems.h"
 #include "engine/platform/InputScript.h"
 #include "engine/scene/SceneManager.h"
+#include "game/level/GameLevelManager.h"
 #include "game/level/SceneLoadCheck.h"
 #include "game/singletons/TestReset.h"
 #include "game/top/GameController.h"
@@ -109,3 +111,48 @@ BENCHMARK_CAPTURE(BM_SceneLoadCheck, GameUI, "GameUI")->Unit(benchmark::kMicrose
 BENCHMARK_CAPTURE(BM_SceneLoadCheck, Level_01, "Level_01")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// A level change from GamePrepare to the next GamePrepare, Level_02 and Level_03 in turn: the
+// check, the loading screen, the unload, the load of the level and the UI, and the bake. Frames run
+// back to back; `frames` says how many it spans.
+// Apart, so that a profiler can count only the changes (callgrind --toggle-collect='*ChangeLevel*').
+[[gnu::noinline]] int ChangeLevel(engine::Runtime& rt, int level, const char* scene) {
+  GameLevelManager::Instance().LoadLevel(level);
+  auto arrived = [&] {
+    engine::Scene* s = engine::SceneManager::GetSceneByName(scene);
+    return GameController::Instance().GameState() == EGameState::GamePrepare && s && s->isLoaded() &&
+           !engine::SceneManager::GetSceneByName("GameLoading");
+  };
+  int frames = 0;
+  do {
+    rt.Frame();
+    ++frames;
+  } while (!arrived() && frames < 600);
+  return frames;
+}
+
+void BM_LevelChange(benchmark::State& state) {
+  engine::Debug::SetConsoleEcho(false);
+  TempDirectory dir;
+  auto rt = MakeRuntime(dir.path());
+  if (BootToPrepare(*rt) < 0) {
+    state.SkipWithError("GamePrepare was not reached");
+    return;
+  }
+  const int levels[] = {3010102, 3010103};
+  const char* scenes[] = {"Level_02", "Level_03"};
+  int turn = 0, frames = 0;
+  for (auto _ : state) {
+    const char* scene = scenes[turn];
+    frames = ChangeLevel(*rt, levels[turn], scene);
+    turn = 1 - turn;
+    if (frames >= 600) state.SkipWithError(("no GamePrepare on " + std::string(scene)).c_str());
+    state.PauseTiming();
+    for (int i = 0; i < 10; ++i) rt->Frame();  // the change's last steps
+    state.ResumeTiming();
+  }
+  state.counters["frames"] = frames;
+  rt.reset();
+  Tov::TestReset::All();
+}
+BENCHMARK(BM_LevelChange)->Unit(benchmark::kMillisecond);

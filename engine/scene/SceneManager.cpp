@@ -1,5 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include "engine/core/GameObject.h"
@@ -12,6 +14,46 @@ namespace engine {
 
 AsyncOperation::AsyncOperation() = default;
 AsyncOperation::~AsyncOperation() = default;
+
+namespace {
+
+// What a file looked like when it was parsed; a kept document of a file that changed since is stale.
+struct FileStamp {
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type time;
+  bool operator==(const FileStamp&) const = default;
+};
+
+bool StampOf(const std::string& file, FileStamp& out) {
+  std::error_code ec;
+  out.size = std::filesystem::file_size(file, ec);
+  if (ec) return false;
+  out.time = std::filesystem::last_write_time(file, ec);
+  return !ec;
+}
+
+}  // namespace
+
+struct SceneManager::KeptDocument {
+  std::string file;
+  FileStamp stamp;
+  YAML::Node doc;
+};
+
+SceneManager::SceneManager() = default;
+SceneManager::~SceneManager() = default;
+
+void SceneManager::KeepParsed(const std::string& file, const YAML::Node& doc) {
+  FileStamp stamp;
+  if (!StampOf(file, stamp)) return;
+  auto kept = std::make_unique<KeptDocument>(KeptDocument{file, stamp, doc});
+  auto& list = Runtime::Get<SceneManager>().kept_;
+  std::erase_if(list, [&](const auto& k) { return k->file == file; });
+  if (list.size() >= kKeptDocuments) list.erase(list.begin());
+  list.push_back(std::move(kept));
+}
+
+size_t SceneManager::keptDocuments() { return Runtime::Get<SceneManager>().kept_.size(); }
 
 void SceneManager::Fail(AsyncOperation& op, const std::string& message) {
   op.error_ = message;
@@ -70,6 +112,16 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
   return op;
 }
 
+std::unique_ptr<YAML::Node> SceneManager::TakeKept(const std::string& file) {
+  auto it = std::find_if(kept_.begin(), kept_.end(), [&](const auto& k) { return k->file == file; });
+  if (it == kept_.end()) return nullptr;
+  std::unique_ptr<KeptDocument> kept = std::move(*it);
+  kept_.erase(it);
+  FileStamp now;
+  if (!StampOf(file, now) || !(now == kept->stamp)) return nullptr;
+  return std::make_unique<YAML::Node>(std::move(kept->doc));
+}
+
 bool SceneManager::Advance(AsyncOperation& op) {
   Runtime& rt = Runtime::Current();
   if (op.kind_ == AsyncOperation::Kind::Unload) {
@@ -87,7 +139,8 @@ bool SceneManager::Advance(AsyncOperation& op) {
   try {
     switch (op.step_) {
       case AsyncOperation::Step::Parse:
-        op.doc_ = std::make_unique<YAML::Node>(SceneFile::Parse(op.file_));
+        op.doc_ = TakeKept(op.file_);
+        if (!op.doc_) op.doc_ = std::make_unique<YAML::Node>(SceneFile::Parse(op.file_));
         op.step_ = AsyncOperation::Step::Build;
         op.progress_ = 0.45f;
         return false;

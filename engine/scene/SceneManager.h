@@ -71,14 +71,29 @@ class SceneManager final : public System {
   // Called after a scene has been activated (its objects awake).
   static void AddSceneLoadedListener(std::function<void(Scene&)> listener);
 
+  // A scene file parsed ahead of its load (a check before a scene change): the next load of that
+  // file takes the document instead of reading and parsing it again, while the file's size and
+  // modification time are those it had when parsed. A few are kept, the oldest dropped first.
+  // Hand over a document nothing has built from: a build leaves yaml-cpp's shared nodes of the
+  // document it read unusable (keep a YAML::Clone taken before the build).
+  static void KeepParsed(const std::string& file, const YAML::Node& doc);
+  static size_t keptDocuments();
+
+  SceneManager();
+  ~SceneManager() override;
+
   void EndFrame() override;
 
  private:
   bool Advance(AsyncOperation& op);  // true when finished this call
+  std::unique_ptr<YAML::Node> TakeKept(const std::string& file);
   void Fail(AsyncOperation& op, const std::string& message);
   Scene* SceneOf(const AsyncOperation& op) const;
   std::vector<std::shared_ptr<AsyncOperation>> ops_;
   std::vector<std::function<void(Scene&)>> loadedListeners_;
+  struct KeptDocument;
+  std::vector<std::unique_ptr<KeptDocument>> kept_;
+  static constexpr size_t kKeptDocuments = 8;
 };
 
 }  // namespace engine

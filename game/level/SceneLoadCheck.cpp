@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/scene/SceneManager.h"
 
 namespace SceneLoadCheck {
 
@@ -20,7 +21,12 @@ std::string WhyNotLoadable(const std::string& sceneName) {
   const size_t staged = staging.GetRootGameObjects().size();
   std::string why;
   try {
-    engine::SceneFile::BuildScene(engine::SceneFile::Parse(file), file, staging);
+    const YAML::Node doc = engine::SceneFile::Parse(file);
+    // The change loads it next: parsed once for both. The load gets a copy taken before this build
+    // (see KeepParsed); the check builds from the parsed document, whose marks name the lines.
+    YAML::Node copy = YAML::Clone(doc);
+    engine::SceneFile::BuildScene(doc, file, staging);
+    engine::SceneManager::KeepParsed(file, copy);
   } catch (const std::exception& e) {
     why = e.what();
   }

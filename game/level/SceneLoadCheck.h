@@ -2,7 +2,8 @@
 // The change unloads the old scenes before it loads the new ones, so a scene that turned out to be
 // missing or broken at that point would leave the player with nothing. The check therefore builds
 // the scene once, as the loader would, in the engine's staging scene (where nothing wakes and no
-// callback runs) and drops it again.
+// callback runs) and drops it again. The parsed file is handed to the scene manager, so that the
+// load that follows does not parse it a second time.
 #pragma once
 #include <string>
 

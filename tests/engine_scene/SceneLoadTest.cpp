@@ -251,6 +251,30 @@ TEST_F(SceneFiles, UnloadByNameAndActiveScene) {
   EXPECT_EQ(SceneManager::UnloadSceneAsync("A"), nullptr);
 }
 
+TEST_F(SceneFiles, ALoadTakesTheDocumentParsedAheadUnlessTheFileChangedSince) {
+  struct Case {
+    const char* what;
+    bool rewrite;
+    const char* found;
+  };
+  const Case cases[] = {
+      {"an unchanged file is not parsed again", false, "Kept"},
+      {"a file written since is parsed anew", true, "Rewritten"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = SceneFile::ScenePath("A");
+    Write("scenes/A.yaml", "objects:\n  - name: InFile\n");
+    // A document that differs from the file shows which of the two was built.
+    SceneManager::KeepParsed(file, SceneFile::ParseText("objects:\n  - name: Kept\n", file));
+    EXPECT_EQ(SceneManager::keptDocuments(), 1u) << c.what;
+    if (c.rewrite) Write("scenes/A.yaml", "objects:\n  - name: Rewritten\n");
+    ASSERT_TRUE(SceneManager::LoadScene("A")) << c.what;
+    EXPECT_NE(GameObject::Find(c.found), nullptr) << c.what;
+    EXPECT_EQ(GameObject::Find("InFile"), nullptr) << c.what;
+    EXPECT_EQ(SceneManager::keptDocuments(), 0u) << c.what << ": taken once";
+  }
+}
+
 TEST_F(SceneFiles, InstantiateRemapsInnerReferencesAndKeepsOuterOnes) {
   Write("scenes/L.yaml", R"(objects:
   - name: Outside
