@@ -10,6 +10,7 @@ namespace engine {
 std::vector<Ref<Component>> MessageRecipients(const GameObject& target) {
   std::vector<Ref<Component>> out;
   if (target.IsDestroyPending() || !target.activeInHierarchy()) return out;
+  out.reserve(target.components().size());  // trigger messages list both sides of every pair every step
   for (auto& c : target.components())
     if (!c->IsTransform() && !c->IsDestroyPending()) out.emplace_back(c.get());
   return out;

@@ -62,9 +62,11 @@ void TriggerContacts::Deliver(const std::vector<Event>& events) {
     // Both sides are listed before either hears anything.
     auto toA = Side(*a);
     auto toB = Side(*b);
+    // Small enough to live inside the std::function (no allocation per side of every pair); `e`
+    // outlives the delivery.
     auto message = [kind = e.kind](const Ref<Collider>& other) {
-      return [kind, other](Component& c) {
-        Collider* o = other.get();
+      return [kind, other = &other](Component& c) {
+        Collider* o = other->get();
         if (!o) return;
         switch (kind) {
           case Kind::Enter:
