@@ -1,8 +1,12 @@
 // Seedable pseudo-random numbers. The runtime owns one generator, seeded by --seed, so that a run
 // replays exactly; Random's static functions use it.
+//
+// The generator (PCG32) and the distributions are written here rather than taken from <random>:
+// the standard fixes std::mt19937's output but not that of std::uniform_*_distribution, and
+// libstdc++, libc++ and MSVC each map the raw bits to a range differently. With our own, a seed
+// replays the same run on every standard library (desktop, web, Android).
 #pragma once
 #include <cstdint>
-#include <random>
 
 #include "engine/math/Vector.h"
 
@@ -10,15 +14,16 @@ namespace engine {
 
 class RandomGenerator {
  public:
-  explicit RandomGenerator(uint64_t seed = 0) : engine_(seed) {}
-  void Seed(uint64_t seed) { engine_.seed(seed); }
-  float value();                      // [0, 1]
-  float Range(float min, float max);  // [min, max]
+  explicit RandomGenerator(uint64_t seed = 0) { Seed(seed); }
+  void Seed(uint64_t seed);
+  uint32_t NextU32();
+  float value();                      // [0, 1)
+  float Range(float min, float max);  // [min, max) ; min when max <= min
   int Range(int min, int max);        // [min, max) ; min when max <= min
-  std::mt19937_64& engine() { return engine_; }
 
  private:
-  std::mt19937_64 engine_;
+  uint64_t state_ = 0;
+  uint64_t inc_ = 0;
 };
 
 class Random {
