@@ -164,56 +164,62 @@ class AppRun {
     return true;
   }
 
-  // Frames until quit, the frame budget, or the end of a headless script.
-  void Loop() {
+  // One frame; false once the run should end (quit, the frame budget, a signal, or the end of a
+  // headless script). Everything a frame needs lives in this object, not on a caller's stack, so a
+  // host that owns the loop (a browser's emscripten_set_main_loop) can call it once per callback.
+  bool Step() {
     Runtime& rt = *rt_;
-    int limit = options_.frames;
-    if (limit < 0 && !onScreen_) limit = options_.headlessFrames;
-    bool wantPictures = !options_.screenshotsDir.empty();
-    auto last = std::chrono::steady_clock::now();
-    bool saidNoPictures = false;
-    while (!rt.quitRequested()) {
-      if (limit >= 0 && frames_ >= limit) break;
-      if (int sig = QuitSignals::Received()) {
-        Say(std::string("quitting on ") + (sig == SIGINT ? "SIGINT" : "SIGTERM"));
-        rt.RequestQuit(0);
-        break;
+    if (!looping_) {
+      looping_ = true;
+      limit_ = options_.frames;
+      if (limit_ < 0 && !onScreen_) limit_ = options_.headlessFrames;
+      last_ = std::chrono::steady_clock::now();
+    }
+    if (rt.quitRequested()) return false;
+    if (limit_ >= 0 && frames_ >= limit_) return false;
+    if (int sig = QuitSignals::Received()) {
+      Say(std::string("quitting on ") + (sig == SIGINT ? "SIGINT" : "SIGTERM"));
+      rt.RequestQuit(0);
+      return false;
+    }
+    frameStart_ = std::chrono::steady_clock::now();
+    double dt = std::chrono::duration<double>(frameStart_ - last_).count();
+    last_ = frameStart_;
+    if (window_) {
+      WindowEvents ev;
+      window_->PollEvents(*input_, ev);
+      if (ev.quitRequested) rt.RequestQuit(0);
+      if (ev.focusChanged) rt.SetFocused(ev.focused);
+      if (ev.pauseChanged) rt.SetPaused(ev.paused);
+    }
+    // Backgrounded: the turn draws nothing, so there is nothing to show or to take a picture of.
+    drawn_ = !rt.paused();
+    rt.Frame(dt);
+    ++frames_;
+    if (drawn_ && !options_.screenshotsDir.empty() && frames_ % options_.screenshotEvery == 0) {
+      char name[64];
+      std::snprintf(name, sizeof name, "frame_%06d.png", frames_);
+      if (!renderer_->SaveScreenshot((std::filesystem::path(options_.screenshotsDir) / name).string()) &&
+          !saidNoPictures_) {
+        Say("screenshots need OpenGL; none are written in this run");
+        saidNoPictures_ = true;
       }
-      auto now = std::chrono::steady_clock::now();
-      double dt = std::chrono::duration<double>(now - last).count();
-      last = now;
-      if (window_) {
-        WindowEvents ev;
-        window_->PollEvents(*input_, ev);
-        if (ev.quitRequested) rt.RequestQuit(0);
-        if (ev.focusChanged) rt.SetFocused(ev.focused);
-        if (ev.pauseChanged) rt.SetPaused(ev.paused);
-      }
-      // Backgrounded: the turn draws nothing, so there is nothing to show or to take a picture of;
-      // on screen the loop only waits for the events that bring the game back.
-      const bool drawn = !rt.paused();
-      rt.Frame(dt);
-      ++frames_;
-      if (drawn && wantPictures && frames_ % options_.screenshotEvery == 0) {
-        char name[64];
-        std::snprintf(name, sizeof name, "frame_%06d.png", frames_);
-        if (!renderer_->SaveScreenshot((std::filesystem::path(options_.screenshotsDir) / name).string()) &&
-            !saidNoPictures) {
-          Say("screenshots need OpenGL; none are written in this run");
-          saidNoPictures = true;
-        }
-      }
-      if (drawn && window_) window_->Swap();
-      if (!options_.script.empty() && script_->finished() && !script_->failed() && !onScreen_ && options_.frames < 0) {
-        break;  // a headless scripted run ends with its script
-      }
-      if (onScreen_ && !drawn) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      } else if (onScreen_ && rt.targetFrameRate > 0) {
-        auto budget = std::chrono::duration<double>(1.0 / rt.targetFrameRate);
-        auto spent = std::chrono::steady_clock::now() - now;
-        if (spent < budget) std::this_thread::sleep_for(budget - spent);
-      }
+    }
+    if (drawn_ && window_) window_->Swap();
+    // A headless scripted run ends with its script.
+    return !(!options_.script.empty() && script_->finished() && !script_->failed() && !onScreen_ &&
+             options_.frames < 0);
+  }
+
+  // The desktop's pacing between frames (a browser paces by itself): on screen and backgrounded,
+  // wait only for the events that bring the game back; else keep to the target frame rate.
+  void Pace() const {
+    if (onScreen_ && !drawn_) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } else if (onScreen_ && rt_->targetFrameRate > 0) {
+      auto budget = std::chrono::duration<double>(1.0 / rt_->targetFrameRate);
+      auto spent = std::chrono::steady_clock::now() - frameStart_;
+      if (spent < budget) std::this_thread::sleep_for(budget - spent);
     }
   }
 
@@ -235,7 +241,7 @@ class AppRun {
   }
 
  private:
-  const AppOptions& options_;
+  const AppOptions options_;  // a copy: the run holds all that its frames need
   std::unique_ptr<Window> window_;
   std::unique_ptr<Runtime> rt_;
   bool onScreen_ = false;
@@ -244,6 +250,13 @@ class AppRun {
   Renderer* renderer_ = nullptr;
   UiSystem* ui_ = nullptr;
   int frames_ = 0;
+  // The frame loop's state, kept between Step() calls.
+  bool looping_ = false;
+  int limit_ = -1;
+  bool drawn_ = true;
+  bool saidNoPictures_ = false;
+  std::chrono::steady_clock::time_point last_{};
+  std::chrono::steady_clock::time_point frameStart_{};
 };
 
 }  // namespace
@@ -253,11 +266,12 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
   if (!CheckOptions(options, hooks, cfg)) return kExitConfiguration;
   // Before the display opens: the same handling with and without a window (SDL leaves signals to us).
   QuitSignals signals;
-  AppRun run(options, cfg);
-  run.OpenDisplay();
-  if (!run.Start(hooks)) return kExitConfiguration;
-  run.Loop();
-  return run.Finish();
+  // On the heap, as a host-driven loop needs it: the run outlives any one frame's call.
+  auto run = std::make_unique<AppRun>(options, cfg);
+  run->OpenDisplay();
+  if (!run->Start(hooks)) return kExitConfiguration;
+  while (run->Step()) run->Pace();
+  return run->Finish();
 }
 
 }  // namespace engine
