@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/Strings.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vcam/VirtualCameraRegistry.h"
 
@@ -28,6 +29,7 @@ void AddEngineSystems(Runtime& runtime) {
   // widgets take the pointer before pointer events over colliders look at it.
   runtime.AddSystem<Renderer>();
   runtime.AddSystem<UiSystem>();
+  runtime.AddSystem<Strings>();  // no phase of its own: texts look their keys up as they are drawn
   runtime.AddSystem<VirtualCameraRegistry>();
   // Fixed step: physics, then trigger callbacks.
   runtime.AddSystem<PhysicsWorld>();

@@ -1,11 +1,16 @@
 #include "engine/ui/ImGuiPainter.h"
 
+#include <fmt/format.h>
 #include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <string>
 
+#include "engine/core/Log.h"
+#include "engine/ui/DrawableText.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/SpriteTextures.h"
 #include "engine/ui/TextLayout.h"
@@ -68,6 +73,8 @@ void ImGuiPainter::DrawSprite(const Rect& r, const Sprite& sprite, Color color, 
 void ImGuiPainter::DrawText(const Rect& r, std::string_view text, const TextStyle& style) {
   ImFont* font = fonts_.FontFor(style.pixelSize);
   if (!font || !fonts_.widgetTexture().valid()) return;
+  std::optional<std::string> drawable = DrawableText(text);
+  if (drawable) text = *drawable;
   std::vector<TextLine> lines = BreakLines(*font, style.pixelSize, text, style.wrap ? r.width : 0);
   float lineHeight = style.pixelSize * style.lineSpacing;
   float total = lineHeight * static_cast<float>(lines.size() - 1) + style.pixelSize;
@@ -86,6 +93,19 @@ void ImGuiPainter::DrawText(const Rect& r, std::string_view text, const TextStyl
 }
 
 void GlyphCollector::DrawText(const Rect&, std::string_view text, const TextStyle& style) {
+  unsigned first = 0;
+  if (std::optional<std::string> drawable = DrawableText(text, &first)) {
+    static bool said = false;  // once per process: the build, not the text, is the cause
+    if (!said) {
+      said = true;
+      Debug::LogWarning(
+          fmt::format("text has U+{:04X} (above U+FFFF): this Dear ImGui keeps 16-bit glyphs "
+                      "(built without IMGUI_USE_WCHAR32), so such characters draw as U+FFFD",
+                      first));
+    }
+    fonts_.Require(*drawable, style.pixelSize);
+    return;
+  }
   fonts_.Require(text, style.pixelSize);
 }
 

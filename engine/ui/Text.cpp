@@ -5,6 +5,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
+#include "engine/ui/Strings.h"
 #include "engine/ui/UiFrame.h"
 #include "engine/ui/UiPainter.h"
 
@@ -30,6 +31,7 @@ void Text::Describe(FieldVisitor& v) {
 void Text::Paint(UiPainter& painter, const UiFrame& frame, Color tint) {
   Color c = Multiply(color, tint);
   if (c.a <= 0 || text.empty()) return;
+  std::string_view shown = Strings::Localize(text);
   TextStyle style;
   style.pixelSize = fontSize * frame.canvasScale * std::fabs(frame.scale.y);
   style.color = c;
@@ -37,7 +39,7 @@ void Text::Paint(UiPainter& painter, const UiFrame& frame, Color tint) {
   style.lineSpacing = lineSpacing;
   style.wrap = wrap;
   if (style.pixelSize < 1) return;
-  painter.DrawText(frame.ScreenRect(), text, style);
+  painter.DrawText(frame.ScreenRect(), shown, style);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // canvas units, so texts scale with the canvas. Lines break at '\n' and, with wrap on, at the
 // rectangle's width (between words, and between any two Chinese characters). The font atlas only
 // holds glyphs that texts have used, so a new character costs one atlas rebuild the first time.
+// A text "@key" shows the player's language's text of that key (Strings.h), looked up as it is drawn.
 #pragma once
 #include <string>
 

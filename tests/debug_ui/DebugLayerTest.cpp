@@ -98,11 +98,11 @@ TEST_F(DebugLayerTest, ThePrefabFileBuildsWithEveryReferenceInPlace) {
   EXPECT_TRUE(info->m_fpsTxt && joystick->background && joystick->handle);
   // Every button is an instance of the one button prefab with its own label, and presses tint itself.
   const std::pair<engine::Button*, const char*> buttons[] = {
-      {debug->m_debugBtn.get(), "调试 Debug"},
-      {playing->m_winBtn.get(), "胜利 Win"},
-      {playing->m_loseBtn.get(), "失败 Lose"},
-      {playing->m_addCoinBtn.get(), "金币 +1000"},
-      {layer->GetComponentInChildren<UIDebugExtend>(true)->m_logBtn.get(), "日志 Log"},
+      {debug->m_debugBtn.get(), "@debug.button"},
+      {playing->m_winBtn.get(), "@debug.win"},
+      {playing->m_loseBtn.get(), "@debug.lose"},
+      {playing->m_addCoinBtn.get(), "@debug.add_coins"},
+      {layer->GetComponentInChildren<UIDebugExtend>(true)->m_logBtn.get(), "@debug.log"},
   };
   for (const auto& [button, label] : buttons) {
     SCOPED_TRACE(label);

@@ -41,7 +41,7 @@ TEST_F(LevelManager, PassingALevelSavesAndLoadsTheNextWhoseIndexIsReportedFromTh
   // While the change runs the level being loaded is already the current one.
   EXPECT_TRUE(SceneChangeController::Instance().IsChanging());
   EXPECT_EQ(Manager().GetCurLevelIdx(), 2);
-  EXPECT_EQ(Manager().GetCurLevelName(), "第二关 Cut Them Off");
+  EXPECT_EQ(Manager().GetCurLevelName(), "@level.cut_them_off.name");
 
   ASSERT_TRUE(RunToNextPrepare());
   EXPECT_EQ(LoadedScenes(), (Names{"Level_02", "GameUI"}));

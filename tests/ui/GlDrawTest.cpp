@@ -1,10 +1,13 @@
 // Real pictures: the widgets drawn with Dear ImGui into an offscreen OpenGL context after the 3D
 // pass, the way the game runs with a window. Skipped when no context can be made on this machine.
+#include <tuple>
+
 #include "UiTestSupport.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/EngineSystems.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/DrawableText.h"
 #include "engine/ui/ImmediateGui.h"
 
 namespace ui_test {
@@ -94,6 +97,37 @@ TEST_F(GlDraw, ChineseAndLatinTextsDrawOverTheScene) {
   rt_->Frame();
   EXPECT_EQ(fonts.rebuildCount(), rebuilds + 1);
   EXPECT_GT(Lit(0, 0, 128, 128), 150);
+}
+
+// With 16-bit glyphs (Debian's Dear ImGui) a code point above U+FFFF must not draw as the character
+// its low 16 bits name (U+10400 as U+0400, which the font has): it draws as U+FFFD, said once.
+TEST_F(GlDraw, ATextAbove16BitCodePointsDrawsWhatTheAtlasCanHold) {
+  if (GlyphsBeyondU16()) GTEST_SKIP() << "this Dear ImGui keeps 32-bit glyphs";
+  test_support::LogCapture log;
+  auto draw = [&](const char* left, const char* right) {
+    for (const char* name : {"Left", "Right"})
+      if (GameObject* old = GameObject::Find(name)) GameObject::DestroyImmediate(old);
+    for (auto [name, text, x] : {std::tuple{"Left", left, 0.0f}, std::tuple{"Right", right, 128.0f}}) {
+      Text& t = Widget(name, {x, 0}, {128, 128}).AddComponent<Text>();
+      t.text = text;
+      t.fontSize = 64;
+      t.alignment = TextAnchor::MiddleCenter;
+    }
+    rt_->Frame();
+    rt_->Frame();  // the first frame may rebuild the atlas
+    auto l = Runtime::Get<Renderer>().ReadPixels(0, 0, 128, 128);
+    auto r = Runtime::Get<Renderer>().ReadPixels(128, 0, 128, 128);
+    return std::pair{l == r, Lit(0, 0, 128, 128)};
+  };
+  auto [sameAsReplacement, lit] = draw("\U00010400\U00020000", "\uFFFD\uFFFD");
+  EXPECT_TRUE(sameAsReplacement) << "U+10400 and U+20000 draw as U+FFFD does";
+  EXPECT_GT(lit, 100) << "something is drawn";
+  EXPECT_FALSE(draw("\U00010400", "\u0400").first) << "not as the glyph of the low 16 bits";
+  draw("\U0001F600", "x");
+  int said = 0;
+  for (const auto& line : log)
+    if (line.message.find("above U+FFFF") != std::string::npos) ++said;
+  EXPECT_EQ(said, 1) << "one line in the log, however many texts";
 }
 
 TEST_F(GlDraw, ImagesDrawTheirSpriteOrColour) {
