@@ -1,5 +1,7 @@
 #include "engine/core/Paths.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -86,6 +88,12 @@ std::string DefaultDataDir() {
     base = xdg;
   } else if (const char* home = std::getenv("HOME"); home && *home) {
     base = std::string(home) + "/.local/share";
+  } else if (char* pref = SDL_GetPrefPath("tovka", "blockrescue")) {
+    // Where neither is set (Android, a browser's file system) the platform names the folder.
+    std::string dir = pref;
+    SDL_free(pref);
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
   } else {
     base = ".";
   }

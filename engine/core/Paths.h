@@ -18,7 +18,8 @@ struct AssetsSearch {
 AssetsSearch FindAssetsDir();
 // FindAssetsDir().dir: empty when none holds.
 std::string DefaultAssetsDir();
-// BLOCKRESCUE_DATA_DIR, else $XDG_DATA_HOME/tovka/blockrescue (XDG_DATA_HOME defaults to ~/.local/share).
+// BLOCKRESCUE_DATA_DIR, else $XDG_DATA_HOME/tovka/blockrescue (XDG_DATA_HOME defaults to ~/.local/share),
+// else SDL_GetPrefPath's folder for the game, else ./tovka/blockrescue.
 std::string DefaultDataDir();
 // The assets folder of the running runtime, or DefaultAssetsDir() without one.
 std::string CurrentAssetsDir();

@@ -1,5 +1,7 @@
 #include "engine/platform/App.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -77,11 +79,29 @@ bool CheckOptions(const AppOptions& options, const AppHooks& hooks, RuntimeConfi
   return true;
 }
 
-bool HaveDisplay() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 && *x11) || (wayland && *wayland);
-}
+// Whether there is a screen is SDL's decision, not the environment's: its default video driver
+// starts (X11, Wayland, KMS/DRM, Android, a browser canvas...) and is not one that draws nowhere.
+// The probe holds the video subsystem until the window has opened, so it starts only once.
+class DisplayProbe {
+ public:
+  DisplayProbe() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM are the run's (QuitSignals)
+    started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const char* driver = started_ ? SDL_GetCurrentVideoDriver() : nullptr;
+    const std::string name = driver ? driver : "";
+    onScreen_ = started_ && !name.empty() && name != "offscreen" && name != "dummy";
+  }
+  ~DisplayProbe() {
+    if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  DisplayProbe(const DisplayProbe&) = delete;
+  DisplayProbe& operator=(const DisplayProbe&) = delete;
+  bool onScreen() const { return onScreen_; }
+
+ private:
+  bool started_ = false;
+  bool onScreen_ = false;
+};
 
 // A window on screen when the run wants one and a display opens it; otherwise the headless window,
 // with an offscreen GL context when pictures are wanted and one can be made.
@@ -93,7 +113,8 @@ std::unique_ptr<Window> OpenWindow(const AppOptions& options) {
   wo.width = options.width;
   wo.height = options.height;
   if (!options.headless) {
-    if (HaveDisplay()) {
+    DisplayProbe display;
+    if (display.onScreen()) {
       wo.headless = false;
       window = Window::Open(wo, &error);
       // SDL may fall back to its offscreen driver: that is no window a player sees.

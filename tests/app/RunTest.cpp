@@ -107,13 +107,17 @@ TEST_F(Executable, WithoutADisplayTheGameFallsBackToHeadlessAndItsFrameBudget) {
       {"--headless-frames 12", "ran 12 frames headless"},
       {"--headless-frames 12 --frames 5", "ran 5 frames headless"},
   };
-  std::string noDisplay = env + " DISPLAY= WAYLAND_DISPLAY=";
-  for (auto& c : cases) {
-    std::string args = std::string("--scene Empty --data-dir ") + (dir / "data").string() + " " + c.args;
-    Result r = RunGame(args, noDisplay);
-    EXPECT_EQ(r.code, 0) << c.args << "\n" << r.output;
-    EXPECT_NE(r.output.find("no display; running headless"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+  // SDL decides, not the variables: a DISPLAY that names no server, or SDL's offscreen driver with a
+  // DISPLAY set, is no display either.
+  for (const char* display : {" DISPLAY= WAYLAND_DISPLAY=", " SDL_VIDEODRIVER=x11 DISPLAY=:97 WAYLAND_DISPLAY=",
+                              " SDL_VIDEODRIVER=offscreen DISPLAY=:0"}) {
+    for (auto& c : cases) {
+      std::string args = std::string("--scene Empty --data-dir ") + (dir / "data").string() + " " + c.args;
+      Result r = RunGame(args, env + display);
+      EXPECT_EQ(r.code, 0) << display << c.args << "\n" << r.output;
+      EXPECT_NE(r.output.find("no display; running headless"), std::string::npos) << display << r.output;
+      EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+    }
   }
 }
 
