@@ -122,6 +122,9 @@ void ImmediateGui::RebuildGuiFont() {
   fonts_.BuildGuiFont(*io.Fonts, px);
   ImGui_ImplOpenGL3_DestroyFontsTexture();
   ImGui_ImplOpenGL3_CreateFontsTexture();
+  // Uploaded: the atlas's own copies (an alpha and an RGBA image of the common CJK set, 5 MB at the
+  // default size) are not needed again; a texture made anew rebuilds them.
+  io.Fonts->ClearTexData();
   guiFontDirty_ = false;
 }
 

@@ -155,6 +155,8 @@ bool UiFonts::Prepare() {
     widgetAtlas_->GetTexDataAsRGBA32(&pixels, &w, &h);
     if (widgetTexture_.Upload(w, h, pixels)) {
       widgetAtlas_->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(widgetTexture_.id())));
+      // The GPU has it; asking for the pixels again (a lost texture) rebuilds them.
+      widgetAtlas_->ClearTexData();
       changed = true;
     }
   }
