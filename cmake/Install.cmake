@@ -31,22 +31,37 @@ foreach(size 16 24 32 48 64 128 256)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME blockrescue.png)
 endforeach()
 
+# A tree that must carry its own font (no fontconfig font for Chinese where it goes) installs a copy
+# of Debian's WenQuanYi Micro Hei, with its licence (Apache-2.0 or GPL-3+ with the font exception),
+# into the assets' fonts/ folder, which the game looks in before fontconfig (engine/ui/UiFontLookup.h).
+option(BR_BUNDLE_FONT "Install a copy of the system's WenQuanYi Micro Hei with the assets" OFF)
+set(BR_SYSTEM_FONT /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
+if(BR_BUNDLE_FONT)
+  if(NOT EXISTS ${BR_SYSTEM_FONT})
+    message(FATAL_ERROR "BR_BUNDLE_FONT: ${BR_SYSTEM_FONT} is missing (apt-get install fonts-wqy-microhei)")
+  endif()
+  install(FILES ${BR_SYSTEM_FONT} DESTINATION ${BR_INSTALL_ASSETS_DIR}/fonts)
+  install(FILES /usr/share/doc/fonts-wqy-microhei/copyright DESTINATION ${BR_INSTALL_ASSETS_DIR}/fonts
+          RENAME wqy-microhei.copyright)
+endif()
+
 # `cpack` in a build folder (make package) writes blockrescue_<version>_<arch>.deb there.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME blockrescue)
 set(CPACK_PACKAGE_VENDOR "Tovka")
 set(CPACK_PACKAGE_CONTACT "Block Rescue developers <blockrescue@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D puzzle game: drag blocks to cut the chasers off")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Protagonists walk to a rescue point while enemies chase them; the player drops blocks onto a grid "
-    "until no enemy has a path left, and a helicopter lifts the protagonists away.")
+set(CPACK_PACKAGE_DESCRIPTION "Protagonists walk to a rescue point while enemies chase them; the player drops \
+blocks onto a grid until no enemy has a path left, and a helicopter lifts the protagonists away.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The Chinese texts need a font that covers them (engine/ui/UiFonts.cpp).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei")
+# The Chinese texts need a font that covers them, found through fontconfig unless one is bundled.
+if(NOT BR_BUNDLE_FONT)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei")
+endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

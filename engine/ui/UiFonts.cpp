@@ -4,18 +4,19 @@
 #include <imgui_freetype.h>
 #include <imgui_internal.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/ui/UiFontLookup.h"
 
 namespace engine {
 namespace {
 
 static_assert(sizeof(ImWchar) == sizeof(unsigned short), "glyph ranges are kept as 16-bit code points");
-
-constexpr const char* kDefaultFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
 // Always in the widget atlas: Latin-1, dashes, quotes and ellipsis, CJK punctuation and the
 // full-width forms Chinese texts use for punctuation and digits.
@@ -39,8 +40,8 @@ bool AddSystemFont(ImFontAtlas& atlas, float pixelSize, const ImWchar* ranges) {
   const auto& file = UiFonts::FontFile();
   if (file.empty()) return false;
   ImFontConfig cfg;
-  cfg.FontDataOwnedByAtlas = false;  // the bytes are shared by every atlas and build
-  cfg.FontNo = 0;                    // the proportional face of the collection
+  cfg.FontDataOwnedByAtlas = false;   // the bytes are shared by every atlas and build
+  cfg.FontNo = UiFonts::FontIndex();  // the face of a collection the lookup chose
   cfg.OversampleH = cfg.OversampleV = 1;
   // ImGui never writes through the pointer when it does not own the data.
   void* data = const_cast<unsigned char*>(file.data());
@@ -49,18 +50,35 @@ bool AddSystemFont(ImFontAtlas& atlas, float pixelSize, const ImWchar* ranges) {
 
 }  // namespace
 
-const std::vector<unsigned char>& UiFonts::FontFile() {
-  static const std::vector<unsigned char> bytes = [] {
-    const char* env = std::getenv("BLOCKRESCUE_UI_FONT");
-    std::string path = env && *env ? env : kDefaultFontFile;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> data;
-    if (in) data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (data.empty()) Debug::LogWarning("UI font '" + path + "' not found: texts fall back to the built-in ASCII font");
-    return data;
+const UiFonts::LoadedFont& UiFonts::Loaded() {
+  static const LoadedFont font = [] {
+    LoadedFont f;
+    UiFontChoice choice = FindUiFont(CurrentAssetsDir());
+    for (const std::string& note : choice.notes) Debug::LogWarning("UI font: " + note);
+    if (!choice.path.empty()) {
+      std::ifstream in(choice.path, std::ios::binary);
+      if (in) f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (f.bytes.empty()) {
+      Debug::LogWarning(
+          "UI font: none found (BLOCKRESCUE_UI_FONT, the game's fonts folder, fontconfig for Chinese): texts fall "
+          "back to the built-in ASCII font and Chinese draws as '?'; install fonts-wqy-microhei");
+      return f;
+    }
+    f.path = choice.path;
+    f.index = choice.index;
+    if (!choice.coversChinese)
+      Debug::LogWarning("UI font: no installed font covers Chinese; using " + f.path +
+                        " (from fontconfig), where Chinese draws as '?'; install fonts-wqy-microhei");
+    f.saidUncovered = !choice.coversChinese;
+    Debug::Log("UI font: " + f.path + " (face " + std::to_string(f.index) + ", from " + choice.from + ")");
+    return f;
   }();
-  return bytes;
+  return font;
 }
+
+const std::vector<unsigned char>& UiFonts::FontFile() { return Loaded().bytes; }
+int UiFonts::FontIndex() { return Loaded().index; }
 
 UiFonts::UiFonts() : wantedBuckets_(std::size(kBuckets), false) { widgetFonts_.assign(std::size(kBuckets), nullptr); }
 
@@ -148,6 +166,7 @@ bool UiFonts::Prepare() {
     }
     widgetAtlas_->Build();
     widgetTexture_.Reset();
+    ReportUncoveredGlyphs();
   }
   if (!widgetTexture_.valid()) {
     unsigned char* pixels = nullptr;
@@ -172,6 +191,24 @@ ImFont* UiFonts::FontFor(float pixelSize) const {
   for (int i = want - 1; i >= 0; --i)
     if (widgetFonts_[static_cast<size_t>(i)]) return widgetFonts_[static_cast<size_t>(i)];
   return nullptr;
+}
+
+void UiFonts::ReportUncoveredGlyphs() {
+  if (saidUncovered_ || Loaded().saidUncovered || FontFile().empty()) return;  // said already
+  int missing = 0;
+  unsigned first = 0;
+  for (size_t c = 0x21; c < widgetGlyphs_.size(); ++c) {
+    if (!widgetGlyphs_[c] || HasWidgetGlyph(static_cast<unsigned>(c))) continue;
+    if (!missing++) first = static_cast<unsigned>(c);
+  }
+  if (!missing) return;
+  saidUncovered_ = true;
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", first);
+  Debug::LogWarning("UI font: " + Loaded().path + " has no glyph for " + std::to_string(missing) +
+                    " character(s) of the texts (first " + code +
+                    "); they draw as '?': install a font that covers "
+                    "them (fonts-wqy-microhei) or name one in BLOCKRESCUE_UI_FONT");
 }
 
 bool UiFonts::HasWidgetGlyph(unsigned codepoint) const {

@@ -9,11 +9,14 @@
 //     punctuation), at the few pixel sizes they are drawn at, so that big titles stay sharp. A text
 //     with a new character or a new size schedules a rebuild (a few milliseconds), done before the
 //     widgets of that frame are drawn.
-// The font file is BLOCKRESCUE_UI_FONT when set, else the Debian fonts-wqy-microhei file; without
-// it the GUI falls back to ImGui's built-in ASCII font (logged once).
+// The font file is found once per process (UiFontLookup.h: BLOCKRESCUE_UI_FONT, a font in the
+// assets' fonts/ folder, else fontconfig's best match for Simplified Chinese). Without one the GUI
+// falls back to ImGui's built-in ASCII font; either way, when the texts use characters the font
+// lacks, that is said once.
 #pragma once
 #include <bitset>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -50,12 +53,23 @@ class UiFonts {
   int rebuildCount() const { return rebuilds_; }
   bool HasWidgetGlyph(unsigned codepoint) const;
 
-  // The raw bytes of the system font file, read once per process; empty when absent.
+  // The raw bytes of the font file, read once per process; empty when none was found.
   static const std::vector<unsigned char>& FontFile();
+  // The face of FontFile() to use (a collection holds several).
+  static int FontIndex();
 
  private:
   static constexpr float kBuckets[] = {16, 24, 32, 48, 64, 96};
+  struct LoadedFont {
+    std::string path;
+    int index = 0;
+    std::vector<unsigned char> bytes;
+    bool saidUncovered = false;  // the lookup already said the font does not cover Chinese
+  };
+  static const LoadedFont& Loaded();
   static int BucketFor(float pixelSize);
+  // Says once when a text needs a glyph the font does not have.
+  void ReportUncoveredGlyphs();
   // Marks the text's code points in `set` (those in `skip` aside); true when any was new.
   bool AddGlyphs(std::string_view utf8, std::bitset<65536>& set, const std::bitset<65536>* skip = nullptr);
 
@@ -67,6 +81,7 @@ class UiFonts {
   std::vector<bool> wantedBuckets_;
   GlTexture widgetTexture_;
   bool widgetDirty_ = true;
+  bool saidUncovered_ = false;
   int rebuilds_ = 0;
 };
 
