@@ -57,9 +57,7 @@ bool MovedBeyond(const CarveBox& carved, const CarveBox& now, float threshold) {
 
 }  // namespace
 
-NavMeshWorld::NavMeshWorld() {
-  if (Runtime* rt = Runtime::TryCurrent()) drawDebug = rt->config().developmentRun;
-}
+NavMeshWorld::NavMeshWorld() = default;
 
 NavMeshWorld::~NavMeshWorld() = default;
 

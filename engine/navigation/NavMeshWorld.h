@@ -58,7 +58,8 @@ class NavMeshWorld final : public System {
   void UpdateCarving();
   // Every mesh polygon as triangles, for a debug view.
   std::vector<Vector3> DebugTriangles() const;
-  bool drawDebug = false;  // on by default in development runs
+  // The mesh's triangles drawn as lines over the level (the debug panel's switch); off by default.
+  bool drawDebug = false;
 
   void Update() override;
   void LateUpdate() override;

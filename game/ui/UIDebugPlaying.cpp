@@ -6,7 +6,9 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Find.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
+#include "engine/navigation/NavMeshWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
@@ -41,6 +43,7 @@ void UIDebugPlaying::Describe(engine::FieldVisitor& v) {
   v("m_showInfoTog", m_showInfoTog);
   v("m_screenScaleTog", m_screenScaleTog);
   v("m_joystickTog", m_joystickTog);
+  v("m_navMeshTog", m_navMeshTog);
   v("m_screenW", m_screenW);
   v("m_screenH", m_screenH);
 }
@@ -67,6 +70,16 @@ void UIDebugPlaying::Start() {
     const JoyStick* joystick = engine::FindObjectOfType<JoyStick>(true);
     t->set_isOn(joystick && joystick->Initialized());
   }
+  if (engine::Toggle* t = m_navMeshTog.get()) {
+    // The view belongs to the run, not to the UI scene: a new level's panel shows it as it was.
+    const engine::NavMeshWorld* world = engine::Runtime::TryGet<engine::NavMeshWorld>();
+    t->set_isOn(world && world->drawDebug);
+    t->onValueChanged.AddListener(self, [](bool on) { OnNavMeshChanged(on); });
+  }
+}
+
+void UIDebugPlaying::OnNavMeshChanged(bool on) {
+  if (auto* world = engine::Runtime::TryGet<engine::NavMeshWorld>()) world->drawDebug = on;
 }
 
 void UIDebugPlaying::OnShowInfoChanged(bool on) {

@@ -1,7 +1,8 @@
 // UIDebugPlaying: the debug panel's buttons and switches (development builds only): win or lose
 // the level at once (a level still waiting on its ready screen is started first), add 1000 coins, the frame-rate
 // display, a simulated screen of shape m_screenW : m_screenH (4 : 5) as a band across the middle of every full-view
-// camera, and the on-screen joystick.
+// camera, the on-screen joystick and the navigation mesh's lines over the level (off until switched on;
+// the switch holds for the rest of the run).
 #pragma once
 #include <cstdint>
 
@@ -28,6 +29,7 @@ class UIDebugPlaying final : public engine::Component {
   engine::Ref<engine::Toggle> m_showInfoTog;
   engine::Ref<engine::Toggle> m_screenScaleTog;
   engine::Ref<engine::Toggle> m_joystickTog;
+  engine::Ref<engine::Toggle> m_navMeshTog;
   float m_screenW = 4;
   float m_screenH = 5;
 
@@ -38,6 +40,7 @@ class UIDebugPlaying final : public engine::Component {
   void OnShowInfoChanged(bool on);
   void OnScreenScaleChanged(bool on);
   void OnJoystickChanged(bool on);
+  static void OnNavMeshChanged(bool on);
 
   void Start() override;
   void Describe(engine::FieldVisitor& v) override;

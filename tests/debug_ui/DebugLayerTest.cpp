@@ -8,9 +8,11 @@
 
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/navigation/NavMeshWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/ui/Button.h"
@@ -112,8 +114,8 @@ TEST_F(DebugLayerTest, ThePrefabFileBuildsWithEveryReferenceInPlace) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->gameObject().GetComponent<engine::Text>()->text, label);
   }
-  for (engine::Toggle* toggle :
-       {playing->m_showInfoTog.get(), playing->m_screenScaleTog.get(), playing->m_joystickTog.get()}) {
+  for (engine::Toggle* toggle : {playing->m_showInfoTog.get(), playing->m_screenScaleTog.get(),
+                                 playing->m_joystickTog.get(), playing->m_navMeshTog.get()}) {
     ASSERT_NE(toggle, nullptr);
     EXPECT_EQ(toggle->graphic.get(), toggle->transform().Find("Box/Check")->gameObject().GetComponent<engine::Image>());
   }
@@ -227,6 +229,26 @@ TEST_F(DebugLayerTest, TheScreenSwitchFlipsEveryCameraBetweenFullViewAndA4To5Ban
   ASSERT_EQ(Play("click ScreenToggle\nframes 2\n"), "");  // switched off again: every change flips
   for (size_t i = 0; i + 1 < cams.size(); ++i) EXPECT_EQ(cams[i]->rect, full);
   EXPECT_EQ(cams.back()->rect, band);
+}
+
+TEST_F(DebugLayerTest, TheNavigationMeshViewIsOffUntilItsSwitchAndStaysAsSwitchedForTheRun) {
+  engine::NavMeshWorld& world = engine::Runtime::Get<engine::NavMeshWorld>();
+  EXPECT_FALSE(world.drawDebug) << "no lines over the level unless a tester asks";
+  ASSERT_EQ(Play("click DebugButton\nframes 2\n"), "");
+  engine::Toggle* toggle = engine::GameObject::Find("NavMeshToggle")->GetComponent<engine::Toggle>();
+  EXPECT_FALSE(toggle->isOn());
+  ASSERT_EQ(Play("click NavMeshToggle\nframes 2\n"), "");
+  EXPECT_TRUE(world.drawDebug);
+  // The next level's panel shows the view as switched, and switches it off again.
+  UIDebugLevelItem* item = engine::FindObjectsOfType<UIDebugLevelItem>().at(1);
+  item->Select();
+  ASSERT_TRUE(ChangeDone());
+  Frames(2);
+  EXPECT_TRUE(world.drawDebug);
+  ASSERT_EQ(Play("click DebugButton\nframes 2\n"), "");
+  EXPECT_TRUE(engine::GameObject::Find("NavMeshToggle")->GetComponent<engine::Toggle>()->isOn());
+  ASSERT_EQ(Play("click NavMeshToggle\nframes 2\n"), "");
+  EXPECT_FALSE(world.drawDebug);
 }
 
 TEST_F(DebugLayerTest, TheFrameRateDisplayShowsTheRunsAverage) {

@@ -345,12 +345,13 @@ TEST_F(NavComponents, AgentSpeedChangesApplyWhileWalking) {
   EXPECT_NEAR(agent.velocity().magnitude(), 1.0f, 0.1f);
 }
 
-TEST_F(NavComponents, DevelopmentRunsDrawTheMesh) {
+TEST_F(NavComponents, TheMeshIsDrawnOnlyWhenSwitchedOnInDevelopmentRunsToo) {
   EXPECT_FALSE(Runtime::Get<NavMeshWorld>().drawDebug);
   Fresh(RuntimeConfig{.developmentRun = true});
   BuildLevel();
   NavMeshWorld& w = Runtime::Get<NavMeshWorld>();
-  EXPECT_TRUE(w.drawDebug);
+  EXPECT_FALSE(w.drawDebug) << "the debug panel's switch turns it on";
+  w.drawDebug = true;
   rt->Frame();
   rt->Frame();
   EXPECT_FALSE(w.DebugTriangles().empty());
