@@ -1,3 +1,4 @@
+#ifdef BR_DEVELOPMENT
 #include "game/ui/UIGamePlaying.h"
 
 #include "engine/core/ComponentRegistry.h"
@@ -55,3 +56,4 @@ void UIGamePlaying::Start() {
       },
       false);
 }
+#endif

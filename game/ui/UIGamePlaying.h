@@ -1,5 +1,6 @@
 // UIGamePlaying: the screen during play, with the testers' shortcuts: declare the level won or
-// lost at once, add 2000 or take 500 coins (item 2010101).
+// lost at once, add 2000 or take 500 coins (item 2010101). Part of the debug layer: only development
+// builds have the component (a release build keeps only the coin item's id from here).
 #pragma once
 #include <cstdint>
 

@@ -19,12 +19,14 @@
 #include "game/top/GameController.h"
 #include "game/ui/MainUI.h"
 #include "game/ui/UIGameLose.h"
-#include "game/ui/UIGamePlaying.h"
 #include "game/ui/UIGamePrepare.h"
 #include "game/ui/UIGameResource.h"
 #include "game/ui/UIGameShop.h"
 #include "game/ui/UIGameWin.h"
 #include "tests/support/game/HeadlessGame.h"
+#ifdef BR_DEVELOPMENT
+#include "game/ui/UIGamePlaying.h"
+#endif
 
 namespace gameplay_ui_test {
 namespace {
@@ -36,28 +38,39 @@ class Screens : public test_support::HeadlessGame {
     ASSERT_TRUE(Boot("GameUI"));
     Frames(2);
     prepare = engine::FindObjectOfType<UIGamePrepare>();
-    playing = engine::FindObjectOfType<UIGamePlaying>();
     win = engine::FindObjectOfType<UIGameWin>();
     lose = engine::FindObjectOfType<UIGameLose>();
     shop = engine::FindObjectOfType<UIGameShop>();
-    ASSERT_TRUE(prepare && playing && win && lose && shop);
+    ASSERT_TRUE(prepare && win && lose && shop);
+#ifdef BR_DEVELOPMENT
+    playing = engine::FindObjectOfType<UIGamePlaying>();  // the testers' shortcuts, in the debug layer
+    ASSERT_NE(playing, nullptr);
+#endif
   }
   static void ChangeState(EGameState s) { GameController::Instance().ChangeState(s); }
   static EGameState State() { return GameController::Instance().GameState(); }
-  // Which screens show, in the order prepare, playing, win, lose, shop.
+  // Which screens show, in the order prepare, playing, win, lose, shop. A release build has no
+  // playing screen (it holds only testers' shortcuts): its place reads as hidden.
   std::string Shown() const {
     std::string s;
-    for (const UIBasePanel* p : {static_cast<const UIBasePanel*>(prepare), static_cast<const UIBasePanel*>(playing),
-                                 static_cast<const UIBasePanel*>(win), static_cast<const UIBasePanel*>(lose),
-                                 static_cast<const UIBasePanel*>(shop)})
-      s += p->IsShow() ? '1' : '0';
+    for (const UIBasePanel* p :
+         {static_cast<const UIBasePanel*>(prepare), playing, static_cast<const UIBasePanel*>(win),
+          static_cast<const UIBasePanel*>(lose), static_cast<const UIBasePanel*>(shop)})
+      s += p && p->IsShow() ? '1' : '0';
     return s;
+  }
+  // The expected screens, with the playing screen only where the build has one.
+  static std::string Expected(std::string shown) {
+#ifndef BR_DEVELOPMENT
+    shown[1] = '0';
+#endif
+    return shown;
   }
   static ObjItem& Coins() { return *GameSaver::Instance().Record().bag.GetItem(2010101); }
   static engine::Text& CoinText() { return *engine::FindObjectOfType<UIGameResource>()->m_count.get(); }
 
   UIGamePrepare* prepare = nullptr;
-  UIGamePlaying* playing = nullptr;
+  const UIBasePanel* playing = nullptr;
   UIGameWin* win = nullptr;
   UIGameLose* lose = nullptr;
   UIGameShop* shop = nullptr;
@@ -74,19 +87,23 @@ TEST_F(Screens, EachStateEventShowsItsScreenOnly) {
                         Case{EGameState::GamePlaying, "01000"}, Case{EGameState::GameLose, "00010"},
                         Case{EGameState::GamePrepare, "10000"}, Case{EGameState::Shop, "10001"}}) {
     ChangeState(c.state);
-    EXPECT_EQ(Shown(), c.shown) << ToString(c.state);
+    EXPECT_EQ(Shown(), Expected(c.shown)) << ToString(c.state);
   }
 }
 
 TEST_F(Screens, ClickedButtonsChangeTheState) {
   ChangeState(EGameState::GamePrepare);
   EXPECT_EQ(Play("click StartButton\nexpect-state GamePlaying 2\n"), "");
-  EXPECT_EQ(Shown(), "01000");
+  EXPECT_EQ(Shown(), Expected("01000"));
+#ifndef BR_DEVELOPMENT
+  EXPECT_EQ(engine::GameObject::Find("WinButton"), nullptr) << "a release build has no testers' shortcuts";
+#else
   EXPECT_EQ(Play("click WinButton\nexpect-state GameWin 2\n"), "");
   EXPECT_EQ(Shown(), "00100");
   ChangeState(EGameState::GamePlaying);
   EXPECT_EQ(Play("click LoseButton\nexpect-state GameLose 2\n"), "");
   EXPECT_EQ(Shown(), "00010");
+#endif
 }
 
 TEST_F(Screens, TheShopOpensOverThePrepareScreenAndClosesBackToIt) {
@@ -108,6 +125,7 @@ TEST_F(Screens, TheCoinBarShowsTheBagAndFollowsTheCoinButtons) {
   ASSERT_TRUE(icon.ResolvedSprite().has_value());
   EXPECT_EQ(icon.ResolvedSprite()->name, "coin");
 
+#ifdef BR_DEVELOPMENT  // the coin buttons are testers' shortcuts
   ChangeState(EGameState::GamePlaying);
   int reduced = 0;
   EventManager::Instance().AddListener(EEventType::Logic_ReduceItem,
@@ -130,6 +148,7 @@ TEST_F(Screens, TheCoinBarShowsTheBagAndFollowsTheCoinButtons) {
       EXPECT_EQ(reduced, reducedBefore);
     }
   }
+#endif
 }
 
 TEST_F(Screens, TheCountingAnimationEndsOnThePlusTarget) {

@@ -14,6 +14,10 @@
 namespace level_test {
 namespace {
 
+// The playing screen's buttons, the cheat keys and the debug panel are parts of development builds;
+// a release build's level ends by its outcome alone (the level suites and the level checker play it).
+#ifdef BR_DEVELOPMENT
+
 std::string Script(const std::string& name) {
   std::ifstream in(std::string(BR_TEST_DATA_DIR) + "/../scripts/" + name);
   std::stringstream text;
@@ -68,9 +72,6 @@ TEST_F(LevelEndsOnce, NoOutcomeOfOneLevelReachesTheNext) {
   ASSERT_EQ(Play("click StartButton\nexpect-state GamePlaying\nframes 60\n"), "");
   EXPECT_EQ(State(), EGameState::GamePlaying);
 }
-
-// The cheat keys and the debug panel are parts of development builds.
-#ifdef BR_DEVELOPMENT
 
 TEST_F(LevelEndsOnce, SpaceStartsTheReadyLevelThroughThePlayingStateAndNothingAfterwards) {
   ASSERT_EQ(Play("expect-state GamePrepare 1200\nframes 30\nkey Space\nexpect-state GamePlaying 10\nframes 10\n"), "");
