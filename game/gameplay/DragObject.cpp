@@ -90,10 +90,10 @@ void DragObject::Update() {
   t.set_position(engine::Vector3::MoveTowards(p, rest, step));
 }
 
-void DragObject::SetTilesUnderFootprint(bool show) {
+void DragObject::SetTilesUnderFootprint(bool show, engine::Vector3 at) {
   GridRenderer* g = gridRenderer.get();
   if (!g || !g->grid) return;
-  g->grid->TriggerGridObjectsChanged(transform().position(), width, height, [show](Tile& tile) {
+  g->grid->TriggerGridObjectsChanged(at, width, height, [show](Tile& tile) {
     if (tile.defalutType == Tile::Type::Red) tile.SetType(show ? Tile::Type::Red : Tile::Type::None);
   });
 }
@@ -112,7 +112,8 @@ void DragObject::OnMouseDown() {
     body->set_constraints(kConstraintsHeld);
     body->set_mass(kMassHeld);
   }
-  SetTilesUnderFootprint(true);
+  pickedUpAt_ = transform().position();
+  SetTilesUnderFootprint(true, pickedUpAt_);
   OnDown.Invoke();
 }
 
@@ -120,7 +121,10 @@ void DragObject::OnMouseUp() {
   if (!enabled() || Finger::target.get() != this) return;
   if (outline) outline->outlineColor = CheckIsInside() ? kOutlinePlaced : kOutlineCannotLand;
   landing_ = StartRoutine(WaitForMouseUp());
-  SetTilesUnderFootprint(false);
+  // The cells it was picked up from showed red while it was held; let go, they are plain again,
+  // and so are those it is let go over.
+  SetTilesUnderFootprint(false, pickedUpAt_);
+  SetTilesUnderFootprint(false, transform().position());
 }
 
 engine::Routine DragObject::WaitForMouseUp() {

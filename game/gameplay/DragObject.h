@@ -95,7 +95,9 @@ class DragObject : public engine::Component {
 
  private:
   engine::Routine WaitForMouseUp();
-  void SetTilesUnderFootprint(bool show);
+  // Shows (Red) or hides (None) the start cells of the footprint the block would cover at `at`.
+  void SetTilesUnderFootprint(bool show, engine::Vector3 at);
+  engine::Vector3 pickedUpAt_;  // where the block was when it was last picked up
 
   engine::RoutineHandle landing_;
 };

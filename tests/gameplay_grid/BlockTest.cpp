@@ -350,15 +350,19 @@ TEST_F(BlockTest, AnOffCentreGrabKeepsItsOffsetForTheWholeDrag) {
   EXPECT_EQ(finger->offset, Vector3::zero());
 }
 
-TEST_F(BlockTest, RedCellsShowWhenABlockLeavesThemAndHideWhenOneIsReleasedOverThem) {
+// A start cell shows red while its block is held (where it came from) and stops once the block is let
+// go anywhere: a level's field does not stay marked with every spot a block ever left.
+TEST_F(BlockTest, RedCellsShowWhileTheirBlockIsHeldAndHideOnceItIsLetGo) {
   DragObject& a = Block("A", {2.5f, 0.5f, 2.5f}, 1, 1);
   DragObject& b = Block("B", {-2.5f, 0.5f, -2.5f}, 1, 1);
   StartPlay();
   EXPECT_EQ(TileAt(7, 7).type, Tile::Type::None);
   ASSERT_EQ(Play("press-world 2.5 1 2.5\n"), "");
   EXPECT_EQ(TileAt(7, 7).type, Tile::Type::Red);
-  ASSERT_EQ(Play("move-world 1.5 1 -0.5 0.2\nframes 20\nrelease\nframes 30\n"), "");
-  EXPECT_EQ(TileAt(7, 7).type, Tile::Type::Red);
+  ASSERT_EQ(Play("move-world 1.5 1 -0.5 0.2\nframes 20\n"), "");
+  EXPECT_EQ(TileAt(7, 7).type, Tile::Type::Red) << "held: the cell it left still shows";
+  ASSERT_EQ(Play("release\nframes 30\n"), "");
+  EXPECT_EQ(TileAt(7, 7).type, Tile::Type::None) << "let go elsewhere: the start cell is plain again";
   EXPECT_EQ(TileAt(6, 4).type, Tile::Type::White);  // only Red-default cells change
   ASSERT_EQ(Play("press-world -2.5 1 -2.5\nmove-world 2.5 1 2.5 0.3\nframes 20\nrelease\nframes 30\n"), "");
   EXPECT_EQ(TileAt(7, 7).type, Tile::Type::None);
