@@ -57,6 +57,9 @@ TEST_F(LevelScripts, EachLevelIsWonByItsScriptAndLostByWaiting) {
 }
 
 TEST_F(LevelScripts, NearGapFirstIsLostInTheWrongOrder) {
+#ifndef BR_DEVELOPMENT
+  GTEST_SKIP() << "the script jumps to its level with load-level, a command of development builds";
+#endif
   ASSERT_EQ(Play(Script("level_13_wrong_order.txt")), "");
   EXPECT_EQ(State(), "GameLose");
 }
