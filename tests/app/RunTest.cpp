@@ -85,6 +85,16 @@ TEST_F(Executable, BadOptionsExitTwoWithOneLine) {
   EXPECT_EQ(empty.output.rfind("blockrescue: --data-dir: an empty path names no folder", 0), 0u) << empty.output;
 }
 
+// The settings hold the defaults saves depend on: without them nothing runs and nothing is written.
+TEST_F(Executable, AnAssetsFolderWithoutItsSettingsIsRefusedInOneLine) {
+  fs::remove(dir / "assets/settings.yaml");
+  Result r = RunGame(Args("--frames 2"), env);
+  EXPECT_EQ(r.code, 2) << r.output;
+  EXPECT_EQ(r.output, "blockrescue: BLOCKRESCUE_ASSETS_DIR=" + (dir / "assets").string() +
+                          " holds no assets (no settings.yaml there)\n");
+  EXPECT_TRUE(fs::is_empty(dir / "data")) << "nothing written";
+}
+
 TEST_F(Executable, AFirstSceneThatCannotBeBuiltExitsTwoWithTheFileAndLine) {
   std::ofstream(dir / "assets/scenes/Keyed.yaml") << "objects:\n  - ? [a]\n    : 1\n";
   Result r = RunGame(Args("--scene Keyed --frames 2"), env);
