@@ -431,12 +431,18 @@ TriggerContacts::PairMap PhysicsWorld::State::FindTriggerPairs() {
     auto* ghost = btGhostObject::upcast(rec->object.get());
     if (!ghost) continue;
     // The overlap list is a cheap filter (padded boxes: it enters early and leaves late); the
-    // pair test decides.
+    // pair test decides. Shapes whose own boxes (margins included) are apart this step cannot
+    // touch, so they skip the test, which is most of a step's cost in a crowd.
+    btVector3 lo, hi;
+    ghost->getCollisionShape()->getAabb(ghost->getWorldTransform(), lo, hi);
     for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i) {
       btCollisionObject* other = ghost->getOverlappingObject(i);
       const ObjectTag* tag = TagOf(other);
       if (!tag) continue;
       if (tag->kind == ObjectTag::Kind::Trigger && tag->collider->id < rec->id) continue;  // tested from its side
+      btVector3 otherLo, otherHi;
+      other->getCollisionShape()->getAabb(other->getWorldTransform(), otherLo, otherHi);
+      if (!TestAabbAgainstAabb2(lo, hi, otherLo, otherHi)) continue;
       PairHits hits(ghost);
       world.contactPairTest(ghost, other, hits);
       for (int index : hits.indices) {
