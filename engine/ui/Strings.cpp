@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -91,7 +93,14 @@ std::vector<std::string> Strings::LoadDirectory(const std::string& dir) {
   for (std::string& e : CompareStringTables(tables_)) errors.push_back(std::move(e));
   for (const std::string& e : errors) Debug::LogError(e);
   if (!languageSet_ || !TableOf(language_)) {
-    std::string tag = PreferredLanguage(languages());
+    std::string tag;
+    if (std::optional<std::string> chosen = Preferences::Get(kPreferenceKey)) {
+      if (TableOf(*chosen))
+        tag = *chosen;
+      else
+        Debug::LogWarning("Preferences: language '" + *chosen + "' has no string table; the system's is used");
+    }
+    if (tag.empty()) tag = PreferredLanguage(languages());
     language_ = tag.empty() ? kFallbackLanguage : tag;
   }
   ++revision_;
@@ -130,6 +139,19 @@ bool Strings::SetLanguage(std::string_view tag) {
     ++revision_;
   }
   return true;
+}
+
+bool Strings::ChooseLanguage(std::string_view tag) {
+  if (!SetLanguage(tag)) return false;
+  Preferences::Set(kPreferenceKey, tag);  // a file that cannot be written is said; the choice holds until quit
+  return true;
+}
+
+std::string Strings::NextLanguage() {
+  std::vector<std::string> tags = languages();
+  if (tags.empty()) return language_;
+  auto it = std::find(tags.begin(), tags.end(), language_);
+  return it == tags.end() || it + 1 == tags.end() ? tags.front() : *(it + 1);
 }
 
 std::string_view Strings::Resolve(std::string_view text) {

@@ -3,8 +3,8 @@
 // text on screen in the next frame, with no reload; the objects keep their keys.
 //
 // The tables are read on first use from <assets>/strings/<language>.yaml, one file per language.
-// The language is whatever the game sets (from the player's preferences); until then the system
-// locale's (PreferredLanguage), else English. A key missing from the language's table is drawn as
+// The language is the player's choice, kept as `language` in Preferences.yaml (ChooseLanguage), else
+// the system locale's (PreferredLanguage), else English. A key missing from the language's table is drawn as
 // the other tables have it (English first), else as the key itself, and said once in the log.
 #pragma once
 #include <cstdint>
@@ -21,16 +21,21 @@ namespace engine {
 class Strings final : public System {
  public:
   static constexpr const char* kFallbackLanguage = "en";
+  static constexpr const char* kPreferenceKey = "language";  // in Preferences.yaml
 
   // Reads every <language>.yaml of `dir` in place of what was loaded; each problem is logged (one
   // line, file:line:column) and returned, a missing key of one language among them. Then the
-  // language is the locale's unless one was set and still has a table.
+  // language is the one set, else the preferences', else the locale's, else English.
   std::vector<std::string> LoadDirectory(const std::string& dir);
   // The language tags that have a table, sorted.
   std::vector<std::string> languages();
   const std::string& language();
   // False, and the language unchanged, for a tag without a table.
   bool SetLanguage(std::string_view tag);
+  // The player's choice: SetLanguage, and the language kept in the preferences for the next run.
+  bool ChooseLanguage(std::string_view tag);
+  // The language after the current one in languages(), round to the first.
+  std::string NextLanguage();
   // Bumped by every change of language or tables.
   uint64_t revision() const { return revision_; }
 

@@ -6,8 +6,12 @@
 #include <any>
 
 #include "engine/core/Find.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Strings.h"
 #include "engine/ui/Text.h"
 #include "game/events/EventHandle.h"
 #include "game/events/EventManager.h"
@@ -224,6 +228,43 @@ TEST_F(Screens, LevelButtonsActOncePerSceneChange) {
     ASSERT_NE(newPrepare, nullptr);
     EXPECT_TRUE(newPrepare->IsShow());
   }
+}
+
+// The player's language: the prepare screen's button switches every text at once (the objects keep
+// their keys), the panel stays usable, and the choice is what the next run starts in.
+TEST_F(Screens, TheLanguageButtonSwitchesTextsAtOnceAndTheNextRunStartsInIt) {
+  engine::Strings& strings = engine::Runtime::Get<engine::Strings>();
+  ASSERT_TRUE(strings.SetLanguage("en"));
+  ChangeState(EGameState::GamePrepare);
+  engine::Text& start = *prepare->m_startBtn->transform().Find("Label")->gameObject().GetComponent<engine::Text>();
+  engine::Text& language =
+      *prepare->m_languageBtn->transform().Find("Label")->gameObject().GetComponent<engine::Text>();
+  EXPECT_EQ(strings.Resolve(start.text), "Start");
+  EXPECT_EQ(strings.Resolve(language.text), "中文") << "the button names the language it switches to";
+
+  ASSERT_EQ(Play("click LanguageButton\nframes 1\n"), "");
+  EXPECT_EQ(strings.language(), "zh-Hans");
+  EXPECT_EQ(strings.Resolve(start.text), "开始");
+  EXPECT_EQ(strings.Resolve(language.text), "English");
+  EXPECT_EQ(start.text, "@ui.start");
+  EXPECT_EQ(engine::Preferences::Get(engine::Strings::kPreferenceKey), "zh-Hans");
+
+  engine::Strings nextRun;
+  EXPECT_TRUE(nextRun.LoadDirectory(engine::CurrentAssetsDir() + "/strings").empty());
+  EXPECT_EQ(nextRun.language(), "zh-Hans");
+
+  ASSERT_EQ(Play("click LanguageButton\nframes 1\nclick StartButton\nexpect-state GamePlaying 2\n"), "");
+  EXPECT_EQ(strings.language(), "en") << "round to the first language";
+
+  // A preference naming a language without a table: said once, and the system's language is used.
+  ASSERT_TRUE(engine::Preferences::Set(engine::Strings::kPreferenceKey, "tlh"));
+  log.clear();
+  engine::Strings unknown;
+  unknown.LoadDirectory(engine::CurrentAssetsDir() + "/strings");
+  EXPECT_EQ(CountLog("language 'tlh' has no string table"), 1);
+  EXPECT_EQ(unknown.language(), engine::Strings::PreferredLanguage(unknown.languages()).empty()
+                                    ? std::string(engine::Strings::kFallbackLanguage)
+                                    : engine::Strings::PreferredLanguage(unknown.languages()));
 }
 
 }  // namespace
