@@ -13,7 +13,21 @@ std::string SceneError::ToString() const {
   out << ": ";
   if (!field.empty()) out << field << ": ";
   out << message;
-  return out.str();
+  // One line, whatever the file held: yaml-cpp quotes the offending character raw (a line break
+  // among them), and keys and names come from the file.
+  std::string text;
+  for (unsigned char c : out.str()) {
+    if (c >= 0x20 && c != 0x7f) {
+      text += static_cast<char>(c);
+    } else {
+      static constexpr char kHex[] = "0123456789abcdef";
+      text += c == '\n'   ? "\\n"
+              : c == '\r' ? "\\r"
+              : c == '\t' ? "\\t"
+                          : std::string{'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+    }
+  }
+  return text;
 }
 
 // ---------------------------------------------------------------------------------------------

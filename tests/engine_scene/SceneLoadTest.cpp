@@ -218,6 +218,9 @@ TEST_F(SceneFiles, CheckBuildsTextInTheStagingSceneAndDropsIt) {
   EXPECT_EQ(SceneFile::Check("objects:\n  - ? [a]\n    : 1\n", "Bad.yaml"),
             "Bad.yaml:2: a key of an object: expected a field name, not a list, a map or nothing");
   EXPECT_EQ(SceneFile::Check("objects: [", "Cut.yaml").rfind("Cut.yaml:", 0), 0u);
+  // yaml-cpp names the character it trips over raw; the error stays one line.
+  EXPECT_EQ(SceneFile::Check(std::string("\xff\0\n", 3), "Bin.yaml"),
+            "Bin.yaml:2: not valid YAML: unknown escape character: \\n");
   EXPECT_TRUE(rt->stagingScene().GetRootGameObjects().empty());
   EXPECT_EQ(FindObjectOfType<SceneProbe>(true), nullptr);
 }
