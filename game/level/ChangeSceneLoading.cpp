@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"  // Ref fields
+#include "engine/core/Time.h"
 
 BR_REGISTER_COMPONENT(ChangeSceneLoading);
 
@@ -27,7 +28,9 @@ void ChangeSceneLoading::Update() {
       break;
     case ELoadingSceneState::StartOut: {
       engine::Slider* slider = m_loadSlider.get();
-      if (!slider || slider->value() >= 1) m_loadingSceneState = ELoadingSceneState::OutFinish;
+      const bool full = !slider || slider->value() >= 1;
+      if (full && engine::Time::realtimeSinceStartup() >= m_showUntilSinceStartup)
+        m_loadingSceneState = ELoadingSceneState::OutFinish;
       break;
     }
     default:
@@ -39,4 +42,5 @@ void ChangeSceneLoading::Describe(engine::FieldVisitor& v) {
   Component::Describe(v);
   v("m_loadSlider", m_loadSlider);
   v("m_loadingSceneState", m_loadingSceneState);
+  v("m_showUntilSinceStartup", m_showUntilSinceStartup);
 }

@@ -2,7 +2,9 @@
 // screen's coming in and going out, and the progress bar that the scene change moves from 0 to 1.
 // Coming in takes two frames (StartIn -> InFinish -> Stay); going out ends on the first frame at
 // which the bar is full, or at once when the screen has no bar. In and Outing are never entered
-// here: they are free for a screen that animates its coming in or going out.
+// here: they are free for a screen that animates its coming in or going out. On launch going out
+// also waits until the run has lasted m_showUntilSinceStartup seconds of real time (0: not at all),
+// so that the screen can be read; later changes are long past it and are not held back.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -26,6 +28,7 @@ class ChangeSceneLoading : public engine::Component {
 
   engine::Ref<engine::Slider> m_loadSlider;
   ELoadingSceneState m_loadingSceneState = ELoadingSceneState::None;
+  float m_showUntilSinceStartup = 0;
 
   void StartIn() { m_loadingSceneState = ELoadingSceneState::StartIn; }
   void StartOut() { m_loadingSceneState = ELoadingSceneState::StartOut; }
