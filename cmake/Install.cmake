@@ -17,7 +17,7 @@ file(RELATIVE_PATH BR_SOURCE_ASSETS_FROM_BUILD ${PROJECT_BINARY_DIR} ${PROJECT_S
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/source-assets.path CONTENT "${BR_SOURCE_ASSETS_FROM_BUILD}\n")
 
 set(BR_INSTALLED_PROGRAMS blockrescue)
-foreach(tool tables save analytics level)
+foreach(tool tables save analytics level strings)
   if(TARGET blockrescue-${tool})
     list(APPEND BR_INSTALLED_PROGRAMS blockrescue-${tool})
   endif()

@@ -5,15 +5,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/StringKeyUses.h"
 
 namespace engine {
 namespace {
@@ -78,19 +76,7 @@ std::vector<std::string> Strings::LoadDirectory(const std::string& dir) {
   tables_.clear();
   reported_.clear();
   std::vector<std::string> errors;
-  std::error_code ec;
-  std::vector<std::filesystem::path> files;
-  for (const auto& e : std::filesystem::directory_iterator(dir, ec))
-    if (e.path().extension() == ".yaml") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  if (files.empty()) errors.push_back(dir + ": no string tables (<language>.yaml): texts show their keys");
-  for (const auto& path : files) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    tables_.push_back(StringTable::Parse(text.str(), path.string(), path.stem().string(), errors));
-  }
-  for (std::string& e : CompareStringTables(tables_)) errors.push_back(std::move(e));
+  tables_ = LoadStringTables(dir, errors);
   for (const std::string& e : errors) Debug::LogError(e);
   if (!languageSet_ || !TableOf(language_)) {
     std::string tag;

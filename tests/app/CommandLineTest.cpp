@@ -44,6 +44,7 @@ const Program kPrograms[] = {
     {"blockrescue-save", std::string(BR_TOOLS_DIR) + "/blockrescue-save"},
     {"blockrescue-analytics", std::string(BR_TOOLS_DIR) + "/blockrescue-analytics"},
     {"blockrescue-level", std::string(BR_TOOLS_DIR) + "/blockrescue-level"},
+    {"blockrescue-strings", std::string(BR_TOOLS_DIR) + "/blockrescue-strings"},
 };
 
 }  // namespace

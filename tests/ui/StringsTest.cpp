@@ -2,14 +2,11 @@
 // column, keys looked up as texts are drawn, the language picked from the locale, and the game's own
 // tables holding every key its scenes, prefabs and data tables use.
 #include <filesystem>
-#include <fstream>
-#include <regex>
-#include <set>
-#include <sstream>
 
 #include "UiTestSupport.h"
 #include "engine/core/Paths.h"
 #include "engine/ui/DrawableText.h"
+#include "engine/ui/StringKeyUses.h"
 #include "engine/ui/Strings.h"
 #include "tests/support/engine/TempDir.h"
 
@@ -155,36 +152,12 @@ TEST(DrawableText, CodePointsAbove16BitsBecomeTheReplacementCharacterWhenTheAtla
 TEST(GameStrings, EveryKeyTheAssetsUseIsInEveryLanguage) {
   const std::filesystem::path assets = DefaultAssetsDir();
   std::vector<std::string> errors;
-  std::vector<StringTable> tables;
-  for (const char* lang : {"en", "zh-Hans"}) {
-    std::ifstream in(assets / "strings" / (std::string(lang) + ".yaml"), std::ios::binary);
-    ASSERT_TRUE(in) << lang;
-    std::stringstream text;
-    text << in.rdbuf();
-    tables.push_back(StringTable::Parse(text.str(), std::string(lang) + ".yaml", lang, errors));
-  }
-  for (std::string& e : CompareStringTables(tables)) errors.push_back(std::move(e));
+  std::vector<StringTable> tables = LoadStringTables(assets / "strings", errors);
+  EXPECT_EQ(tables.size(), 2u);
+  std::vector<StringKeyUse> uses = FindAssetStringKeyUses(assets, errors);
+  for (std::string& e : MissingStringKeys(uses, tables)) errors.push_back(std::move(e));
   EXPECT_TRUE(errors.empty()) << errors.front();
-
-  // "@key" as a YAML text (quoted or not) or as a whole CSV cell.
-  const std::regex yamlKey(R"(text:\s*"?@([A-Za-z0-9_.-]+))"), csvKey(R"((?:^|,)@([A-Za-z0-9_.-]+)(?=,|$))");
-  int used = 0;
-  for (const char* folder : {"scenes", "prefabs", "tables"}) {
-    for (const auto& e : std::filesystem::recursive_directory_iterator(assets / folder)) {
-      std::ifstream in(e.path());
-      std::string line;
-      for (int n = 1; std::getline(in, line); ++n) {
-        const std::regex& re = e.path().extension() == ".csv" ? csvKey : yamlKey;
-        for (std::sregex_iterator m(line.begin(), line.end(), re), end; m != end; ++m) {
-          ++used;
-          for (const StringTable& t : tables)
-            EXPECT_NE(t.Find((*m)[1].str()), nullptr)
-                << e.path().string() << ":" << n << ": '" << (*m)[1] << "' is not in " << t.file();
-        }
-      }
-    }
-  }
-  EXPECT_GT(used, 60) << "the screens, the debug layer and the level names all use keys";
+  EXPECT_GT(uses.size(), 60u) << "the screens, the debug layer and the level names all use keys";
 }
 
 }  // namespace
