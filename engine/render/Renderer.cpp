@@ -75,7 +75,30 @@ struct Frustum {
   }
 };
 
-Matrix4x4 NormalMatrix(const Matrix4x4& model) { return model.inverse().transpose(); }
+// The inverse transpose of the model matrix. Most renderers are turned and scaled alike on every
+// axis, and then it is the model's own 3x3 over the squared scale: no general inverse per renderer.
+Matrix4x4 NormalMatrix(const Matrix4x4& model) {
+  float c[3][3];
+  for (int col = 0; col < 3; ++col)
+    for (int row = 0; row < 3; ++row) c[col][row] = model(row, col);
+  auto dot = [&](int a, int b) { return c[a][0] * c[b][0] + c[a][1] * c[b][1] + c[a][2] * c[b][2]; };
+  const float s2 = dot(0, 0), tolerance = 1e-5f * s2;
+  const bool uniform = s2 > 0 && std::fabs(dot(1, 1) - s2) <= tolerance && std::fabs(dot(2, 2) - s2) <= tolerance &&
+                       std::fabs(dot(0, 1)) <= tolerance && std::fabs(dot(0, 2)) <= tolerance &&
+                       std::fabs(dot(1, 2)) <= tolerance;
+  if (!uniform || model(3, 0) != 0 || model(3, 1) != 0 || model(3, 2) != 0 || model(3, 3) != 1)
+    return model.inverse().transpose();
+  // [A t; 0 1] with A = sR: the inverse is [A^T/s2, -A^T t/s2; 0 1], and its transpose is wanted.
+  Matrix4x4 n;
+  const float t[3] = {model(0, 3), model(1, 3), model(2, 3)};
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) n(row, col) = model(row, col) / s2;
+    n(row, 3) = 0;
+    n(3, row) = -(c[row][0] * t[0] + c[row][1] * t[1] + c[row][2] * t[2]) / s2;
+  }
+  n(3, 3) = 1;
+  return n;
+}
 
 }  // namespace
 

@@ -105,6 +105,35 @@ TEST_F(RendererTest, TransparentObjectsComeAfterOpaqueOnesBackToFront) {
   EXPECT_EQ(passes[0].transparentNames, (std::vector<std::string>{"far glass", "near glass"}));
 }
 
+TEST_F(RendererTest, NormalMatricesAreTheInverseTransposeWhateverTheScale) {
+  MakeCamera({0, 0, -10}, {0, 0, 0});
+  struct Case {
+    const char* what;
+    Vector3 euler, scale;
+  };
+  const Case cases[] = {
+      {"turned, one scale", {10, 35, -20}, {2, 2, 2}},
+      {"mirrored on every axis", {0, 80, 0}, {-0.5f, -0.5f, -0.5f}},
+      {"scaled unevenly", {30, 0, 45}, {1, 3, 0.5f}},
+      {"mirrored on one axis", {0, 20, 0}, {-1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    auto& r = MakeMesh(PrimitiveType::Cube, {1, 2, 3});
+    r.transform().set_rotation(Quaternion::Euler(c.euler));
+    r.transform().set_localScale(c.scale);
+    r.set_material(Named(c.what));
+  }
+  rt.Frame();
+  ASSERT_EQ(passes.size(), 1u);
+  ASSERT_EQ(passes[0].pass.opaque.size(), std::size(cases));
+  for (const DrawItem& item : passes[0].pass.opaque) {
+    const Matrix4x4 want = item.model.inverse().transpose();
+    for (int row = 0; row < 4; ++row)
+      for (int col = 0; col < 4; ++col)
+        EXPECT_NEAR(item.normalMatrix(row, col), want(row, col), 1e-4f) << item.material->name << " " << row << col;
+  }
+}
+
 TEST_F(RendererTest, CamerasDrawByDepthAndOverlaysFollowTheirBase) {
   Camera& base = MakeCamera({0, 0, -10}, {0, 0, 0});
   base.depth = 5;
