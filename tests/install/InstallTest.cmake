@@ -45,7 +45,10 @@ endfunction()
 
 file(COPY ${SCRIPTS}/level_01_win.txt DESTINATION ${WORK}/elsewhere)
 run_installed(0 "" ${WORK}/prefix/bin/blockrescue --headless --script level_01_win.txt --data-dir ${WORK}/data)
-run_installed(0 "levels pass" ${WORK}/prefix/bin/blockrescue-level check Level_01)
+# The level checker's scripts jump to the level with load-level, a command of development builds.
+if(DEVELOPMENT)
+  run_installed(0 "levels pass" ${WORK}/prefix/bin/blockrescue-level check Level_01)
+endif()
 
 # Moved whole, the tree still holds together.
 file(RENAME ${WORK}/prefix ${WORK}/moved)
