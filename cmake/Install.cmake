@@ -16,8 +16,10 @@ target_compile_definitions(engine_core PRIVATE BR_INSTALL_ASSETS_FROM_BIN="${BR_
 file(RELATIVE_PATH BR_SOURCE_ASSETS_FROM_BUILD ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR}/assets)
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/source-assets.path CONTENT "${BR_SOURCE_ASSETS_FROM_BUILD}\n")
 
+# The game and every tool (tools/<name>/ is blockrescue-<name>, tools/CMakeLists.txt).
 set(BR_INSTALLED_PROGRAMS blockrescue)
-foreach(tool tables save analytics level strings)
+file(GLOB BR_TOOL_FOLDERS RELATIVE ${PROJECT_SOURCE_DIR}/tools CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/*)
+foreach(tool ${BR_TOOL_FOLDERS})
   if(TARGET blockrescue-${tool})
     list(APPEND BR_INSTALLED_PROGRAMS blockrescue-${tool})
   endif()

@@ -13,6 +13,7 @@ if(NOT rc EQUAL 0)
 endif()
 
 foreach(f bin/blockrescue bin/blockrescue-tables bin/blockrescue-save bin/blockrescue-analytics bin/blockrescue-level
+          bin/blockrescue-strings
           share/blockrescue/settings.yaml share/blockrescue/scenes/Boot.yaml share/blockrescue/Resources/Data/LEVEL.bytes
           share/applications/blockrescue.desktop share/icons/hicolor/48x48/apps/blockrescue.png
           share/icons/hicolor/256x256/apps/blockrescue.png)
