@@ -6,8 +6,8 @@ RoutineState::~RoutineState() {
   if (root) root.destroy();
 }
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    coro::coroutine_handle<promise_type> h) noexcept {
   promise_type& p = h.promise();
   if (p.continuation) {
     // Back to the parent: it becomes the innermost routine again.
@@ -15,10 +15,10 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     return p.continuation;
   }
   if (p.state) p.state->done = true;
-  return std::noop_coroutine();
+  return coro::noop_coroutine();
 }
 
-void Routine::promise_type::WaitAwaiter::await_suspend(std::coroutine_handle<promise_type> h) {
+void Routine::promise_type::WaitAwaiter::await_suspend(coro::coroutine_handle<promise_type> h) {
   if (promise->state) detail::Suspend(*promise->state, h, kind, resumeAt, std::move(until));
 }
 
@@ -30,8 +30,8 @@ Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routi
   return ChildAwaiter(this, child.release());
 }
 
-std::coroutine_handle<> Routine::promise_type::ChildAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+coro::coroutine_handle<> Routine::promise_type::ChildAwaiter::await_suspend(
+    coro::coroutine_handle<promise_type> h) noexcept {
   promise_type& c = child.promise();
   c.continuation = h;
   c.state = parent->state;

@@ -11,10 +11,11 @@
 // rendering of the same frame. A routine stops with its component (destroyed or deactivated) or
 // when stopped through its handle; an exception escaping a routine is logged and ends it.
 #pragma once
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
+
+#include "engine/core/Compat.h"
 
 namespace engine {
 
@@ -36,8 +37,8 @@ struct Until {
 
 // Shared by the scheduler and the handles of one started routine.
 struct RoutineState {
-  std::coroutine_handle<> root;  // owned: destroyed with the state
-  std::coroutine_handle<> leaf;  // the innermost routine, the one to resume
+  coro::coroutine_handle<> root;  // owned: destroyed with the state
+  coro::coroutine_handle<> leaf;  // the innermost routine, the one to resume
   WaitKind wait = WaitKind::None;
   double resumeAt = 0;
   uint64_t suspendFrame = 0;
@@ -52,22 +53,22 @@ namespace detail {
 double ScaledNow();
 double RealNow();
 uint64_t FrameNow();
-void Suspend(RoutineState& state, std::coroutine_handle<> leaf, WaitKind kind, double resumeAt,
+void Suspend(RoutineState& state, coro::coroutine_handle<> leaf, WaitKind kind, double resumeAt,
              std::function<bool()> until);
 }  // namespace detail
 
 class Routine {
  public:
   struct promise_type {
-    RoutineState* state = nullptr;         // the root's state; set when started or awaited
-    std::coroutine_handle<> continuation;  // the parent awaiting this routine
+    RoutineState* state = nullptr;          // the root's state; set when started or awaited
+    coro::coroutine_handle<> continuation;  // the parent awaiting this routine
     std::exception_ptr exception;
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+      coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -80,7 +81,7 @@ class Routine {
       double resumeAt;
       std::function<bool()> until;
       bool await_ready() const noexcept { return false; }
-      void await_suspend(std::coroutine_handle<promise_type> h);
+      void await_suspend(coro::coroutine_handle<promise_type> h);
       void await_resume() const noexcept {}
     };
     WaitAwaiter await_transform(NextFrame) { return {this, WaitKind::NextFrame, 0, {}}; }
@@ -95,14 +96,14 @@ class Routine {
 
     struct ChildAwaiter {
       promise_type* parent;
-      std::coroutine_handle<promise_type> child;  // owned: the child frame dies with the awaiter
-      ChildAwaiter(promise_type* p, std::coroutine_handle<promise_type> c) : parent(p), child(c) {}
+      coro::coroutine_handle<promise_type> child;  // owned: the child frame dies with the awaiter
+      ChildAwaiter(promise_type* p, coro::coroutine_handle<promise_type> c) : parent(p), child(c) {}
       ChildAwaiter(const ChildAwaiter&) = delete;
       ~ChildAwaiter() {
         if (child) child.destroy();
       }
       bool await_ready() const noexcept { return !child || child.done(); }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+      coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
       void await_resume() const;
     };
     ChildAwaiter await_transform(Routine&& child);
@@ -116,7 +117,7 @@ class Routine {
   ~Routine();
 
   // Hands the coroutine frame over to the caller (the scheduler).
-  std::coroutine_handle<promise_type> release() {
+  coro::coroutine_handle<promise_type> release() {
     auto h = handle_;
     handle_ = {};
     return h;
@@ -124,8 +125,8 @@ class Routine {
   bool valid() const { return static_cast<bool>(handle_); }
 
  private:
-  explicit Routine(std::coroutine_handle<promise_type> h) : handle_(h) {}
-  std::coroutine_handle<promise_type> handle_;
+  explicit Routine(coro::coroutine_handle<promise_type> h) : handle_(h) {}
+  coro::coroutine_handle<promise_type> handle_;
 };
 
 // A weak handle to a started routine.

@@ -34,7 +34,7 @@ namespace detail {
 double ScaledNow() { return g_current ? g_current->time().time : 0.0; }
 double RealNow() { return g_current ? g_current->time().realtimeSinceStartup : 0.0; }
 uint64_t FrameNow() { return g_current ? g_current->time().frameCount : 0; }
-void Suspend(RoutineState& state, std::coroutine_handle<> leaf, WaitKind kind, double resumeAt,
+void Suspend(RoutineState& state, coro::coroutine_handle<> leaf, WaitKind kind, double resumeAt,
              std::function<bool()> until) {
   if (g_current) g_current->Suspend(state, leaf, kind, resumeAt, std::move(until));
 }
@@ -312,7 +312,7 @@ void Runtime::Resume(const std::shared_ptr<RoutineState>& state) {
   state->running = true;
   state->leaf.resume();
   state->running = false;
-  auto root = std::coroutine_handle<Routine::promise_type>::from_address(state->root.address());
+  auto root = coro::coroutine_handle<Routine::promise_type>::from_address(state->root.address());
   if (root.done()) {
     state->done = true;
     if (auto e = root.promise().exception) {
@@ -329,7 +329,7 @@ void Runtime::Resume(const std::shared_ptr<RoutineState>& state) {
   if (state->stopRequested) state->done = true;
 }
 
-void Runtime::Suspend(RoutineState& state, std::coroutine_handle<> leaf, WaitKind kind, double resumeAt,
+void Runtime::Suspend(RoutineState& state, coro::coroutine_handle<> leaf, WaitKind kind, double resumeAt,
                       std::function<bool()> until) {
   state.leaf = leaf;
   state.wait = kind;

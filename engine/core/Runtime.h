@@ -164,7 +164,7 @@ class Runtime {
   RoutineHandle StartRoutine(Component& owner, Routine routine);
   void StopRoutine(const RoutineHandle& handle);
   void StopRoutinesOf(const Component& owner);
-  void Suspend(RoutineState& state, std::coroutine_handle<> leaf, WaitKind kind, double resumeAt,
+  void Suspend(RoutineState& state, coro::coroutine_handle<> leaf, WaitKind kind, double resumeAt,
                std::function<bool()> until);
   uint64_t NextInstanceId() { return ++lastInstanceId_; }
   int NextSceneHandle() { return ++lastSceneHandle_; }

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <type_traits>
 
+#include "engine/core/Compat.h"
+
 namespace engine::ScriptArgs {
 namespace {
 
@@ -15,7 +17,7 @@ std::string Range(T min, T max) {
       return std::to_string(v);
     } else {
       char buffer[32];
-      auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+      auto r = engine::ToChars(buffer, buffer + sizeof buffer, v);
       return std::string(buffer, r.ptr);
     }
   };
@@ -31,7 +33,7 @@ std::string ReadNumber(std::string_view text, T min, T max, T& out) {
   if constexpr (std::is_integral_v<T>)
     r = std::from_chars(text.data(), end, value, 10);
   else
-    r = std::from_chars(text.data(), end, value, std::chars_format::general);
+    r = engine::FromChars(text.data(), end, value);
   if constexpr (std::is_unsigned_v<T>) {
     // "-1" is a whole number, only not one this reads.
     if (text.size() > 1 && text[0] == '-' && text.find_first_not_of("0123456789", 1) == std::string_view::npos)

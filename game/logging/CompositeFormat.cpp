@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Compat.h"
+
 namespace Tov {
 namespace {
 
@@ -36,7 +38,7 @@ std::string Shortest(T v) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
   char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  auto res = engine::ToChars(buf, buf + sizeof buf, v);
   std::string out(buf, res.ptr);
   for (char& c : out)
     if (c == 'e') c = 'E';
@@ -47,7 +49,7 @@ std::string Fixed(double v, int precision) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
   char buf[512];
-  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, precision);
+  auto res = engine::ToCharsFixed(buf, buf + sizeof buf, v, precision);
   if (res.ec != std::errc()) throw FormatError("number too large to format");
   std::string out(buf, res.ptr);
   // A negative number that rounds to zero prints without its sign, as in "-0.001" with F2 -> "0.00".

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/Compat.h"
+
 namespace Tov {
 namespace {
 
@@ -61,7 +63,7 @@ std::optional<double> DoubleHelper::ToDouble(std::string_view str) {
   while (!str.empty() && blank(str.back())) str.remove_suffix(1);
   if (!str.empty() && str.front() == '+') str.remove_prefix(1);
   double out = 0;
-  const auto [end, ec] = std::from_chars(str.data(), str.data() + str.size(), out);
+  const auto [end, ec] = engine::FromChars(str.data(), str.data() + str.size(), out);
   if (str.empty() || ec != std::errc{} || end != str.data() + str.size()) return std::nullopt;
   return out;
 }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Compat.h"
 #include "game/data/TableSchema.h"
 #include "game/data/TovkaDataSerializer.h"
 #include "game/data/csv/Csv.h"
@@ -36,7 +37,7 @@ Number ParseNumber(std::string_view text) {
   const char* end = s.data() + s.size();
   std::from_chars_result result;
   if constexpr (std::is_same_v<Number, float>) {
-    result = std::from_chars(s.data(), end, value, std::chars_format::general);
+    result = engine::FromChars(s.data(), end, value);
   } else {
     result = std::from_chars(s.data(), end, value, 10);
   }
@@ -59,7 +60,11 @@ template <class Number>
 std::string FormatNumber(Number value) {
   char buffer[64];
   // Shortest form that reads back to the same bits, so a dump compiles to identical bytes.
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  std::to_chars_result result;
+  if constexpr (std::is_same_v<Number, float>)
+    result = engine::ToChars(buffer, buffer + sizeof buffer, value);
+  else
+    result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }
 

@@ -4,11 +4,11 @@
 #pragma once
 #include <google/protobuf/io/coded_stream.h>
 
-#include <bit>
 #include <climits>
 #include <string>
 #include <type_traits>
 
+#include "engine/core/Compat.h"
 #include "game/data/DataError.h"
 #include "game/data/TableSchema.h"
 #include "game/data/wire/WireType.h"
@@ -58,7 +58,7 @@ class MessageReader {
   float Float() {
     uint32_t bits;
     if (!m_in.ReadLittleEndian32(&bits)) Fail("truncated fixed32");
-    return std::bit_cast<float>(bits);
+    return engine::BitCast<float>(bits);
   }
   int Length() {
     uint64_t length = Varint();

@@ -3,11 +3,11 @@
 #pragma once
 #include <google/protobuf/io/coded_stream.h>
 
-#include <bit>
 #include <optional>
 #include <string>
 #include <type_traits>
 
+#include "engine/core/Compat.h"
 #include "game/data/TableSchema.h"
 #include "game/data/wire/WireType.h"
 
@@ -67,7 +67,7 @@ void WriteRecord(CodedOutputStream& out, const Record& record) {
             out.WriteVarint32SignExtended(field);
           } else if constexpr (std::is_same_v<F, float>) {
             out.WriteTag(Tag(n, kFixed32));
-            out.WriteLittleEndian32(std::bit_cast<uint32_t>(field));
+            out.WriteLittleEndian32(engine::BitCast<uint32_t>(field));
           } else if constexpr (std::is_same_v<F, Text>) {
             if (field) WriteText(out, n, *field);
           } else if constexpr (std::is_same_v<F, std::vector<Text>>) {
@@ -76,7 +76,7 @@ void WriteRecord(CodedOutputStream& out, const Record& record) {
           } else if constexpr (std::is_same_v<F, std::vector<float>>) {
             for (float v : field) {
               out.WriteTag(Tag(n, kFixed32));
-              out.WriteLittleEndian32(std::bit_cast<uint32_t>(v));
+              out.WriteLittleEndian32(engine::BitCast<uint32_t>(v));
             }
           } else {
             for (int32_t v : field) {
