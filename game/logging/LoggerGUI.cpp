@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/UiSystem.h"
+#include "game/logging/ColorTags.h"
 
 BR_REGISTER_COMPONENT_AS(Utility::LoggerGUI, "LoggerGUI");
 
@@ -63,12 +64,20 @@ void LoggerGUI::OnGUI() {
     if (visible) {
       ImGui::PushStyleVar(ImGuiStyleVar_ChildBorderSize, 0.0f);
       if (ImGui::BeginChild("LoggerList", ImVec2(screen.x, 0), false)) {
+        // Long lines wrap at the window's edge; <color> tags colour their part of the line.
+        ImGui::PushTextWrapPos(0.0f);
         for (const Log* entry : VisibleLogs()) {
-          const engine::Color c = ColorOf(entry->LogType);
-          ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(c.r, c.g, c.b, c.a));
-          ImGui::TextUnformatted(entry->Message.c_str());
-          ImGui::PopStyleColor();
+          const std::vector<ColoredRun> runs = SplitColorTags(entry->Message, ColorOf(entry->LogType));
+          for (size_t k = 0; k < runs.size(); ++k) {
+            if (k > 0) ImGui::SameLine(0, 0);
+            const engine::Color c = runs[k].color;
+            ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(c.r, c.g, c.b, c.a));
+            ImGui::TextUnformatted(runs[k].text.c_str());
+            ImGui::PopStyleColor();
+          }
+          if (runs.empty()) ImGui::NewLine();
         }
+        ImGui::PopTextWrapPos();
         scrollPosition = {ImGui::GetScrollX(), ImGui::GetScrollY()};
       }
       ImGui::EndChild();

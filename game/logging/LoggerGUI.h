@@ -1,5 +1,6 @@
 // Utility::LoggerGUI: an immediate-mode window over the game that lists every line of the platform
-// log in its level's colour, so that a tester can read the log on a device. Brought up by
+// log in its level's colour (a line's <color> tags colour their parts, game/logging/ColorTags.h),
+// long lines wrapped at the window's edge, so that a tester can read the log on a device. Brought up by
 // Utility::Logger::Log(); nothing in normal play does so.
 #pragma once
 #include <array>

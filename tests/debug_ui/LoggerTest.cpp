@@ -10,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/UiSystem.h"
+#include "game/logging/ColorTags.h"
 #include "game/logging/Logger.h"
 #include "game/logging/LoggerGUI.h"
 #include "tests/support/game/HeadlessGame.h"
@@ -55,6 +56,31 @@ TEST_F(LoggerTest, EachLineKeepsItsTypeAndTheTypesColour) {
                {LogType::Error, Color::red()},
                {LogType::Exception, Color::red()}};
   for (const Case& c : cases) EXPECT_EQ(gui->ColorOf(c.type), c.colour) << engine::ToString(c.type);
+}
+
+// The game's lines carry rich-text colour tags ("<color=#FF0000> [TalkingData] ...</color>"): the
+// window draws them as colours, not as text.
+TEST(ColorTags, TagsBecomeColouredRunsAndWhatCannotBeReadStaysText) {
+  using Utility::ColoredRun;
+  const Color w = Color::white(), red = Color::red();
+  struct Case {
+    const char* line;
+    std::vector<ColoredRun> runs;
+  } cases[] = {
+      {"plain", {{"plain", w}}},
+      {"<color=#FF0000> [TalkingData] start </color>", {{" [TalkingData] start ", red}}},
+      {"a <color=#00FF0080>b</color> c", {{"a ", w}, {"b", {0, 1, 0, 128 / 255.0f}}, {" c", w}}},
+      {"<color=red>x<color=#0000FF>y</color>z</color>", {{"x", red}, {"y", Color::blue()}, {"z", red}}},
+      {"<color=red>never closed", {{"never closed", red}}},
+      {"", {}},
+      // Unreadable tags are kept as written.
+      {"<color=#FF00>x</color>", {{"<color=#FF00>x</color>", w}}},
+      {"<color=purplish>x", {{"<color=purplish>x", w}}},
+      {"a </color> b", {{"a </color> b", w}}},
+      {"<color=#GG0000>", {{"<color=#GG0000>", w}}},
+      {"<color=red", {{"<color=red", w}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utility::SplitColorTags(c.line, w), c.runs) << c.line;
 }
 
 TEST_F(LoggerTest, CollapseHidesOnlyARepeatOfTheLineJustBefore) {
