@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/animation/AnimatorSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/navigation/NavMeshWorld.h"
@@ -38,6 +39,8 @@ void AddEngineSystems(Runtime& runtime) {
   runtime.AddSystem<NavMeshWorld>();
   runtime.AddSystem<AnimatorSystem>();
   runtime.AddSystem<TweenSystem>();
+  // Begin frame and while paused: the audio holds still with the game.
+  runtime.AddSystem<AudioSystem>();
 }
 
 }  // namespace engine

@@ -34,6 +34,7 @@ void Canvas::Describe(FieldVisitor& v) {
   v("matchWidthOrHeight", matchWidthOrHeight);
   v("scaleFactor", scaleFactor);
   v("sortingOrder", sortingOrder);
+  v("clickSound", clickSound);
 }
 
 void Canvas::OnEnable() {

@@ -9,6 +9,7 @@
 // orders in the order they were enabled; later draws on top and is hit first.
 #pragma once
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -26,6 +27,8 @@ class Canvas final : public Component {
   float matchWidthOrHeight = 0.5f;
   float scaleFactor = 1.0f;  // used by ConstantPixelSize
   int sortingOrder = 0;
+  // The sound of a click on any button under this canvas that names none of its own (empty: silent).
+  std::string clickSound;
 
   const char* TypeName() const override { return "Canvas"; }
   void Describe(FieldVisitor& v) override;

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
+#include "engine/ui/ClickSound.h"
 
 namespace engine {
 
@@ -20,7 +21,9 @@ void Toggle::set_isOn(bool on) {
 }
 
 void Toggle::OnPointerClick(const PointerEventData&) {
-  if (isActiveAndEnabled() && IsInteractable()) set_isOn(!isOn_);
+  if (!isActiveAndEnabled() || !IsInteractable()) return;
+  PlayClickSound(*this, {});
+  set_isOn(!isOn_);
 }
 
 void Toggle::CollectTints(std::vector<std::pair<Graphic*, Color>>& out) const {

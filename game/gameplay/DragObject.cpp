@@ -1,5 +1,6 @@
 #include "game/gameplay/DragObject.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -45,6 +46,9 @@ void DragObject::Describe(engine::FieldVisitor& v) {
   Component::Describe(v);
   v("width", width);
   v("height", height);
+  v("pickUpSound", pickUpSound);
+  v("dropSound", dropSound);
+  v("cannotLandSound", cannotLandSound);
 }
 
 void DragObject::Start() {
@@ -114,12 +118,15 @@ void DragObject::OnMouseDown() {
   }
   pickedUpAt_ = transform().position();
   SetTilesUnderFootprint(true, pickedUpAt_);
+  engine::Audio::Play(pickUpSound);
   OnDown.Invoke();
 }
 
 void DragObject::OnMouseUp() {
   if (!enabled() || Finger::target.get() != this) return;
-  if (outline) outline->outlineColor = CheckIsInside() ? kOutlinePlaced : kOutlineCannotLand;
+  const bool canLand = CheckIsInside();
+  if (outline) outline->outlineColor = canLand ? kOutlinePlaced : kOutlineCannotLand;
+  if (!canLand) engine::Audio::Play(cannotLandSound);
   landing_ = StartRoutine(WaitForMouseUp());
   // The cells it was picked up from showed red while it was held; let go, they are plain again,
   // and so are those it is let go over.
@@ -135,6 +142,7 @@ engine::Routine DragObject::WaitForMouseUp() {
     body->set_constraints(kConstraintsFrozen);
     body->set_mass(kMassResting);
   }
+  engine::Audio::Play(dropSound);
   OnUp.Invoke();
   // Carving on the way down would cut holes along the glide, and the spawner's check could find
   // the pen closed by a block that comes to rest where it leaves it open. Only the resting spot

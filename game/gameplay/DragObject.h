@@ -13,6 +13,7 @@
 // Subscribe in OnEnable and remove in OnDisable, or pass the component as the owner:
 //   id_ = DragObject::OnDown.Add(this, [this] { ... });   ...   DragObject::OnDown.Remove(id_);
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -48,8 +49,11 @@ class DragObject : public engine::Component {
   engine::Ref<engine::NavMeshObstacle> obstacle;
   engine::Ref<::GridRenderer> gridRenderer;
   engine::Ref<engine::Outline> outline;
-  int width = 1;   // footprint in cells along x
-  int height = 1;  // footprint in cells along z
+  int width = 1;                // footprint in cells along x
+  int height = 1;               // footprint in cells along z
+  std::string pickUpSound;      // picked up
+  std::string dropSound;        // set down where it may land
+  std::string cannotLandSound;  // let go where it may not land (it stays held until it may)
   bool isSelect = false;
   float maxPosY = 0.0f;
   float minPosY = 0.0f;

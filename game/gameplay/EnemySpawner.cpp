@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -36,6 +37,7 @@ void EnemySpawner::Describe(engine::FieldVisitor& v) {
   v("areas", areas);
   v("spawnSetting", spawnSetting);
   v("enableDelay", enableDelay);
+  v("spawnSound", spawnSound);
 }
 
 void EnemySpawner::Awake() {
@@ -111,7 +113,9 @@ engine::Routine EnemySpawner::Spawn() {
     const SpawnArea& area = areas[engine::Random::Range(0, static_cast<int>(areas.size()))];
     const engine::Vector3 point = SpawnPoint(area);
     engine::Ref<Enemy> enemy = pool->Get();
-    if (enemy) enemy->OnSpawn(point);
+    if (!enemy) continue;
+    enemy->OnSpawn(point);
+    engine::Audio::Play(spawnSound);
   }
   spawning = false;
 }

@@ -14,6 +14,7 @@
 // the spawner's object and stand at its height.
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -52,6 +53,7 @@ class EnemySpawner : public engine::Component {
   std::vector<SpawnArea> areas;
   SpawnSetting spawnSetting;
   float enableDelay = 3.0f;
+  std::string spawnSound;  // each chaser that comes out
   bool spawning = false;
   std::shared_ptr<EnemyPool> pool;
 

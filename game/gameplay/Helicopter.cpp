@@ -1,6 +1,7 @@
 #include "game/gameplay/Helicopter.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -22,6 +23,7 @@ void Helicopter::Describe(engine::FieldVisitor& v) {
   v("targetOffset", targetOffset);
   v("endOffset", endOffset);
   v("protagonistMoveOffset", protagonistMoveOffset);
+  v("flySound", flySound);
 }
 
 void Helicopter::Awake() { animator = gameObject().GetComponentInChildren<engine::Animator>(true); }
@@ -45,6 +47,7 @@ void Helicopter::DoAnim() {
   const engine::Vector3 d = GameHandler::Destination->transform().position();
   engine::Transform& self = transform();
   self.set_position(d + originOffset);
+  engine::Audio::Play(flySound);
 
   engine::Ref<engine::Animator> anim = animator;
   engine::Sequence s = engine::Sequence::Create();

@@ -8,6 +8,8 @@
 // Needs an Animator (controller "Helicopter", triggers "LadderDown" and "LadderUp") on the object
 // or a child.
 #pragma once
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
@@ -30,6 +32,7 @@ class Helicopter : public engine::Component {
   engine::Vector3 targetOffset{0, 10, 0};
   engine::Vector3 endOffset{-30, 10, 30};
   engine::Vector3 protagonistMoveOffset{0, 1, 0};
+  std::string flySound;  // as it sets off to the rescue
   engine::Ref<engine::Animator> animator;
 
   // Places the helicopter and starts the rescue sequence.

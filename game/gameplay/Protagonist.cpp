@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/animation/Animator.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -44,12 +46,19 @@ void Protagonist::Update() {
   }
 }
 
+void Protagonist::Describe(engine::FieldVisitor& v) {
+  Component::Describe(v);
+  v("caughtSound", caughtSound);
+}
+
 void Protagonist::OnTriggerEnter(engine::Collider& other) {
   if (!other.gameObject().GetComponent<Enemy>()) return;
   // Dies even after the level is over; only the outcome is not asked for again.
   if (animator) animator->SetTrigger("Death");
   Disable();
-  if (!IGameController::Instance().IsGameOver()) GameHandler::Lose();
+  if (IGameController::Instance().IsGameOver()) return;
+  engine::Audio::Play(caughtSound);
+  GameHandler::Lose();
 }
 
 bool Protagonist::OnGamePlay(IEvent&) {

@@ -7,6 +7,8 @@
 // collider a trigger); an Animator on the object or a child (the model).
 // It joins GameHandler::Protagonists before its first frame and leaves the list when destroyed.
 #pragma once
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -24,6 +26,7 @@ class Protagonist : public engine::Component {
 
   engine::Ref<engine::NavMeshAgent> agent;
   engine::Ref<engine::Animator> animator;
+  std::string caughtSound;  // a chaser reached it while the level was on
 
   // Game_Playing: starts walking.
   bool OnGamePlay(IEvent& e);
@@ -32,6 +35,7 @@ class Protagonist : public engine::Component {
   // Collider, this component and the agent off, in that order.
   void Disable();
 
+  void Describe(engine::FieldVisitor& v) override;
   void Awake() override;
   void Start() override;
   void Update() override;
