@@ -5,11 +5,12 @@
 // Exit codes: 0 done (or all match), 1 a file differs or cannot be written, 2 usage or a recipe error.
 #include <fmt/format.h>
 
-#include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
+#include "app/CommandLine.h"
+#include "engine/core/Paths.h"
 #include "tools/audio/SoundRecipe.h"
 #include "tools/audio/Synth.h"
 #include "tools/audio/WavFile.h"
@@ -28,13 +29,13 @@ bool Matches(const audio_tool::WavData& made, const audio_tool::WavData& file) {
 
 int main(int argc, char** argv) {
   CLI::App app{"Makes the game's sounds from their recipes"};
-  std::string recipes = std::string(BR_SOURCE_ASSETS_DIR) + "/audio/sounds.yaml";
+  std::string recipes = engine::DefaultAssetsDir() + "/audio/sounds.yaml";
   std::string out;
   bool check = false;
   app.add_option("--recipes", recipes, "the recipe file")->capture_default_str();
   app.add_option("--out", out, "where the WAV files go (default: the recipe file's folder)");
   app.add_flag("--check", check, "make nothing; fail when a file is not what its recipe makes");
-  CLI11_PARSE(app, argc, argv);
+  if (auto code = cli::Parse(app, "blockrescue-audio", argc, argv)) return *code;
   if (out.empty()) out = std::filesystem::path(recipes).parent_path().string();
 
   audio_tool::RecipeBook book;
