@@ -1,7 +1,8 @@
-// The player's sound switches, kept in "Preferences.yaml" in the data directory (apart from the
-// save, whose format does not change for them).
+// The player's sound switches: `music` and `effects` (true or false) in the data directory's
+// Preferences.yaml (engine::Preferences), beside the other preferences and apart from the save.
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -9,11 +10,11 @@ struct AudioPreferences {
   bool music = true;
   bool effects = true;
 
-  // The switches in `path`; a missing file gives the defaults, a file that does not read gives the
-  // defaults with one warning naming file, line and column (and is left as it is until a switch changes).
+  // The switches in `path`; absent keys (or no file) are on. A value other than true or false is
+  // said once, naming file and key, and leaves that switch on.
   static AudioPreferences Load(const std::string& path);
-  // Writes the file whole (a temporary file renamed over it); false with one warning when it cannot.
-  bool Save(const std::string& path) const;
+  // Writes one switch, every other key of the file kept; false (said once) when it cannot.
+  static bool Save(std::string_view key, bool on, const std::string& path);
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
@@ -31,10 +32,8 @@ bool IsPlainName(std::string_view name) {
 AudioSystem::AudioSystem() {
   const Runtime* rt = Runtime::TryCurrent();
   assetsDir_ = rt && !rt->config().assetsDir.empty() ? rt->config().assetsDir : DefaultAssetsDir();
-  if (rt && !rt->config().dataDir.empty()) {
-    prefsPath_ = (std::filesystem::path(rt->config().dataDir) / "Preferences.yaml").string();
-    prefs_ = AudioPreferences::Load(prefsPath_);
-  }
+  prefsPath_ = Preferences::Path();
+  prefs_ = AudioPreferences::Load(prefsPath_);
 }
 
 AudioSystem::~AudioSystem() { CloseDevice(); }
@@ -134,18 +133,14 @@ void AudioSystem::SetMusicOn(bool on) {
   if (prefs_.music == on) return;
   prefs_.music = on;
   if (open_) Mix_VolumeMusic(on ? MIX_MAX_VOLUME : 0);
-  SavePreferences();
+  AudioPreferences::Save("music", on, prefsPath_);
 }
 
 void AudioSystem::SetEffectsOn(bool on) {
   if (prefs_.effects == on) return;
   prefs_.effects = on;
   if (open_ && !on) Mix_HaltChannel(-1);
-  SavePreferences();
-}
-
-void AudioSystem::SavePreferences() {
-  if (!prefsPath_.empty()) prefs_.Save(prefsPath_);
+  AudioPreferences::Save("effects", on, prefsPath_);
 }
 
 void AudioSystem::BeginFrame() {

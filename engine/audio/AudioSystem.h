@@ -5,7 +5,8 @@
 // The device opens on the first request, so that a run that never plays a sound never opens one;
 // headless runs use SDL's dummy driver unless SDL_AUDIODRIVER says otherwise. When no device opens
 // the game goes on silently and the log says so once. The player's switches (music, effects) are
-// kept in "Preferences.yaml" in the data directory; a muted request is still recorded, as not audible.
+// kept as `music` and `effects` in the data directory's Preferences.yaml (engine::Preferences); a muted
+// request is still recorded, as not audible.
 #pragma once
 #include <SDL_mixer.h>
 
@@ -67,7 +68,6 @@ class AudioSystem final : public System {
   // The file of a sound, or empty (with one warning per name) when the name or the file is wrong.
   std::string PathOf(std::string_view name);
   void Record(AudioRequest::Kind kind, std::string_view name, bool audible);
-  void SavePreferences();
 
   AudioPreferences prefs_;
   std::string prefsPath_;

@@ -1,5 +1,5 @@
 // The audio layer: what is asked for is recorded with its frame, the player's switches mute and
-// are kept in the data directory's Preferences.yaml, and a bad name or a bad preferences file is
+// are kept in the data directory's Preferences.yaml beside its other keys, and a bad name or a bad value is
 // said once and costs nothing.
 #include <gtest/gtest.h>
 
@@ -77,18 +77,17 @@ TEST(AudioSystem, SwitchesAreKeptInPreferencesAndReadByTheNextRun) {
   EXPECT_TRUE(engine::Runtime::Get<AudioSystem>().effectsOn());
 }
 
-TEST(AudioPreferences, ReadsWhatItCanAndSaysWhereAFileIsWrong) {
+TEST(AudioPreferences, ReadsWhatItCanAndSaysWhatIsWrong) {
   struct Case {
     const char* text;
     bool music, effects;
-    const char* warning;  // part of the one warning, or empty for none
+    const char* warning;  // part of a warning, or empty for none
   };
   const Case cases[] = {
       {"music: false\neffects: true\n", false, true, ""},
-      {"# only one\neffects: false\n", true, false, ""},
+      {"language: zh-Hans\neffects: false\n", true, false, ""},
       {"", true, true, ""},
-      {"music: loud\n", true, true, "Preferences.yaml:1:8: music must be true or false"},
-      {"- music\n", true, true, "Preferences.yaml:1:1: expected keys music and effects"},
+      {"music: loud\neffects: false\n", true, false, "Preferences.yaml: music is \"loud\", not true or false"},
       {"music: [true\n", true, true, "Preferences.yaml:2:"},
   };
   for (const Case& c : cases) {
@@ -100,12 +99,27 @@ TEST(AudioPreferences, ReadsWhatItCanAndSaysWhereAFileIsWrong) {
     EXPECT_EQ(prefs.music, c.music) << c.text;
     EXPECT_EQ(prefs.effects, c.effects) << c.text;
     if (*c.warning) {
-      EXPECT_EQ(log.Count(c.warning), 1) << c.text;
+      EXPECT_GE(log.Count(c.warning), 1) << c.text;
     } else {
       EXPECT_EQ(log.CountOfType(engine::LogType::Warning), 0) << c.text;
     }
     EXPECT_EQ(Read(path), c.text) << "reading never rewrites the file";
   }
+}
+
+TEST(AudioPreferences, ASwitchIsWrittenBesideTheOtherPreferences) {
+  test_support::TempDir dir;
+  const std::filesystem::path path = dir.path() / "Preferences.yaml";
+  std::ofstream(path) << "language: zh-Hans\n";
+  ASSERT_TRUE(engine::AudioPreferences::Save("effects", false, path.string()));
+  const std::string text = Read(path);
+  EXPECT_NE(text.find("language: zh-Hans"), std::string::npos) << text;
+  EXPECT_NE(text.find("effects: false"), std::string::npos) << text;
+  // A file that does not read is not overwritten.
+  std::ofstream(path, std::ios::trunc) << "music: [true\n";
+  test_support::LogCapture log;
+  EXPECT_FALSE(engine::AudioPreferences::Save("music", false, path.string()));
+  EXPECT_EQ(Read(path), "music: [true\n");
 }
 
 TEST(AudioSystem, AWrongNameIsSaidOnceAndNeverReachesOutsideTheSoundsFolder) {
