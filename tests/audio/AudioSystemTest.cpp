@@ -1,7 +1,9 @@
 // The audio layer: what is asked for is recorded with its frame, the player's switches mute and
 // are kept in the data directory's Preferences.yaml beside its other keys, and a bad name or a bad value is
 // said once and costs nothing.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <fstream>
 #include <sstream>
@@ -133,6 +135,47 @@ TEST(AudioSystem, AWrongNameIsSaidOnceAndNeverReachesOutsideTheSoundsFolder) {
   EXPECT_EQ(log.Count("Audio: no sound \"no_such_sound\""), 1);
   EXPECT_EQ(log.Count("\"../scenes/Boot\" is no sound name"), 1);
   EXPECT_FALSE(engine::Runtime::Get<AudioSystem>().deviceOpen()) << "nothing playable was asked for";
+}
+
+TEST(AudioSystem, HoldsStillWhileTheGameIsPausedAndGoesOnAtTheResume) {
+  test_support::TempDir dir;
+  test_support::World world(InDataDir(dir));
+  engine::Audio::PlayMusic("music_loop");
+  ASSERT_TRUE(engine::Runtime::Get<AudioSystem>().deviceOpen());
+  world.Frames(1);
+  EXPECT_EQ(Mix_PausedMusic(), 0);
+  world.runtime.SetPaused(true);
+  world.Frames(2);
+  EXPECT_EQ(Mix_PausedMusic(), 1);
+  world.runtime.SetPaused(false);
+  world.Frames(1);
+  EXPECT_EQ(Mix_PausedMusic(), 0);
+}
+
+TEST(AudioSystem, WithoutADeviceTheGameGoesOnSilentlyAndSaysSoOnce) {
+  const char* before = getenv("SDL_AUDIODRIVER");
+  const std::string saved = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  {
+    test_support::TempDir dir;
+    test_support::World world(InDataDir(dir));
+    AudioSystem& audio = engine::Runtime::Get<AudioSystem>();
+    audio.RecordRequests(true);
+    test_support::LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+      engine::Audio::Play("button");
+      engine::Audio::PlayMusic(i % 2 ? "music_loop" : "win");
+      world.Frames(1);
+    }
+    EXPECT_FALSE(audio.deviceOpen());
+    EXPECT_EQ(log.Count("the game goes on silently"), 1);
+    EXPECT_EQ(audio.requests().size(), 6u) << "what was asked for is still recorded";
+  }
+  if (before) {
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  } else {
+    unsetenv("SDL_AUDIODRIVER");
+  }
 }
 
 }  // namespace
