@@ -85,10 +85,12 @@ bool GlBackend::Init(std::string* error) {
       !normals_.Build(glsl::kSurfaceVertex, glsl::kNormalsFragment, &why) ||
       !water_.Build(glsl::kSurfaceVertex, glsl::kWaterEdgeFragment, &why) ||
       !outline_.Build(glsl::kOutlineVertex, glsl::kFlatFragment, &why) ||
-      !lines_.Build(glsl::kLineVertex, glsl::kLineFragment, &why)) {
+      !lines_.Build(glsl::kLineVertex, glsl::kLineFragment, &why) ||
+      !sky_.Build(glsl::kSkyVertex, glsl::kSkyFragment, &why)) {
     if (error) *error = "shader build failed: " + why;
     return false;
   }
+  glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &lineVao_);
   glGenBuffers(1, &lineVbo_);
   glBindVertexArray(lineVao_);
@@ -111,6 +113,7 @@ bool GlBackend::Init(std::string* error) {
 
 GlBackend::~GlBackend() {
   if (generation_ != gl::ContextGeneration()) return;
+  glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &lineVao_);
   glDeleteBuffers(1, &lineVbo_);
   glDeleteTextures(1, &whiteTex_);
@@ -291,7 +294,8 @@ void GlBackend::DrawItems(const CameraPass& pass, const std::vector<DrawItem>& i
       Uniform(p, "uView", pass.view);
       glUniform3f(p.Loc("uLightDir"), light.direction.x, light.direction.y, light.direction.z);
       glUniform3f(p.Loc("uLightColor"), lightColor.x, lightColor.y, lightColor.z);
-      glUniform3f(p.Loc("uAmbient"), light.ambient.r, light.ambient.g, light.ambient.b);
+      glUniform3f(p.Loc("uAmbientSky"), light.ambientSky.r, light.ambientSky.g, light.ambientSky.b);
+      glUniform3f(p.Loc("uAmbientGround"), light.ambientGround.r, light.ambientGround.g, light.ambientGround.b);
       glUniform1i(p.Loc("uMainTex"), 0);
       glUniform1i(p.Loc("uSceneNormals"), 1);
       glUniform1i(p.Loc("uSceneDepth"), 2);
@@ -302,6 +306,20 @@ void GlBackend::DrawItems(const CameraPass& pass, const std::vector<DrawItem>& i
     glUniform1i(p.Loc("uLit"), mat.lit && shader != "Unlit" ? 1 : 0);
     glUniform4f(p.Loc("uUVST"), mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x,
                 mat.mainTextureOffset.y);
+    if (&p == &lit_) {
+      // Grid cells over the object's box: its world size along x and z over the cell size.
+      float cellSize = mat.GetFloat("_GridCellSize", 0.0f);
+      bool grid = cellSize > 0 && !pass.replacement;
+      glUniform1i(p.Loc("uGrid"), grid ? 1 : 0);
+      if (grid) {
+        Vector3 sx(item.model(0, 0), item.model(1, 0), item.model(2, 0));
+        Vector3 sz(item.model(0, 2), item.model(1, 2), item.model(2, 2));
+        glUniform2f(p.Loc("uGridCells"), sx.magnitude() / cellSize, sz.magnitude() / cellSize);
+        Uniform(p, "uGridLineColor", mat.GetColor("_GridLineColor", Color(0, 0, 0, 0.15f)));
+        glUniform1f(p.Loc("uGridLineWidth"), mat.GetFloat("_GridLineWidth", 0.04f));
+        glUniform1f(p.Loc("uGridChecker"), mat.GetFloat("_GridChecker", 0.0f));
+      }
+    }
     glActiveTexture(GL_TEXTURE0);
     if (mat.mainTexture && &p == &lit_) {
       glBindTexture(GL_TEXTURE_2D, TextureId(*mat.mainTexture, false));
@@ -357,6 +375,21 @@ void GlBackend::DrawLines(const CameraPass& pass) {
   glEnable(GL_CULL_FACE);
 }
 
+void GlBackend::DrawSky(const CameraPass& pass) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glUseProgram(sky_.id());
+  glUniform4f(sky_.Loc("uViewportRect"), static_cast<float>(pass.x), static_cast<float>(pass.y),
+              static_cast<float>(pass.width), static_cast<float>(pass.height));
+  Uniform(sky_, "uSkyTop", pass.skyTop);
+  Uniform(sky_, "uSkyHorizon", pass.skyHorizon);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+}
+
 void GlBackend::DrawPass(const CameraPass& pass, const LightingState& light, const ShaderGlobals& globals) {
   if (generation_ != gl::ContextGeneration()) return;  // the context went away under us
   if (!BindTarget(pass.target)) return;
@@ -373,6 +406,7 @@ void GlBackend::DrawPass(const CameraPass& pass, const LightingState& light, con
     clear |= GL_DEPTH_BUFFER_BIT;
   }
   if (clear) glClear(clear);
+  if (pass.clearColor && pass.skyGradient) DrawSky(pass);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

@@ -37,8 +37,11 @@ class GlBackend final : public RenderBackend {
   GlProgram& ProgramFor(const std::string& shaderName);
   void DrawLines(const CameraPass& pass);
 
-  GlProgram lit_, normals_, water_, outline_, lines_;
+  void DrawSky(const CameraPass& pass);
+
+  GlProgram lit_, normals_, water_, outline_, lines_, sky_;
   GLuint lineVao_ = 0, lineVbo_ = 0;
+  GLuint emptyVao_ = 0;  // draws whose vertices come from gl_VertexID
   GLuint whiteTex_ = 0;
   uint64_t generation_ = 0;
   int screenWidth_ = 1, screenHeight_ = 1;

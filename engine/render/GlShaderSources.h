@@ -12,35 +12,63 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uNormalMat;
 uniform vec4 uUVST;
+uniform vec2 uGridCells;
 out vec3 vNormal;
 out vec2 vUV;
+out vec3 vWorldPos;
+out vec2 vCell;
 void main() {
   vNormal = mat3(uNormalMat) * aNormal;
   vUV = aUV * uUVST.xy + uUVST.zw;
-  gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+  // Cells across the object's own box (a floor is sized to its grid): 0 at one edge, cells at the other.
+  vCell = (aPos.xz + 0.5) * uGridCells;
+  vec4 world = uModel * vec4(aPos, 1.0);
+  vWorldPos = world.xyz;
+  gl_Position = uViewProj * world;
 }
 )";
 
-// Colour x texture, optionally lit by one directional light plus ambient.
+// Colour x texture, optionally lit by one directional light plus a hemisphere ambient (ground
+// colour facing down, sky colour facing up). Upward faces of an object with grid cells show the
+// cell edges as soft lines and, optionally, every other cell a little darker.
 inline constexpr const char* kSurfaceFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUV;
+in vec3 vWorldPos;
+in vec2 vCell;
 uniform vec4 uColor;
 uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
 uniform int uHasTex;
 uniform sampler2D uMainTex;
+uniform int uGrid;
+uniform vec4 uGridLineColor;
+uniform float uGridLineWidth;
+uniform float uGridChecker;
 out vec4 fragColor;
+vec3 Grid(vec3 rgb, vec3 n) {
+  if (uGrid == 0 || n.y < 0.5) return rgb;
+  vec2 toEdge = abs(fract(vCell + 0.5) - 0.5);
+  vec2 blur = max(fwidth(vCell), vec2(1e-4));
+  vec2 line = 1.0 - smoothstep(vec2(uGridLineWidth * 0.5), vec2(uGridLineWidth * 0.5) + blur, toEdge);
+  vec2 cell = floor(vCell);
+  float odd = mod(cell.x + cell.y, 2.0);
+  rgb *= 1.0 - uGridChecker * odd;
+  return mix(rgb, uGridLineColor.rgb, max(line.x, line.y) * uGridLineColor.a);
+}
 void main() {
   vec4 albedo = uColor;
   if (uHasTex == 1) albedo *= texture(uMainTex, vUV);
   vec3 rgb = albedo.rgb;
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  rgb = Grid(rgb, n);
   if (uLit == 1) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    rgb = albedo.rgb * (uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0));
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    rgb = rgb * (ambient + uLightColor * max(dot(n, -uLightDir), 0.0));
   }
   fragColor = vec4(rgb, albedo.a);
 }
@@ -66,7 +94,8 @@ in vec2 vUV;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
 uniform mat4 uView;
 uniform int uHasScene;
 uniform sampler2D uSceneNormals;
@@ -87,7 +116,8 @@ float EyeDepth(float d) {
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec4 water = vec4(uColor.rgb * (uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0)), uColor.a);
+  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  vec4 water = vec4(uColor.rgb * (ambient + uLightColor * max(dot(n, -uLightDir), 0.0)), uColor.a);
   float foam = 0.0;
   if (uHasScene == 1) {
     vec2 uv = (gl_FragCoord.xy - uViewportRect.xy) / uViewportRect.zw;
@@ -126,6 +156,26 @@ inline constexpr const char* kFlatFragment = R"(#version 330 core
 uniform vec4 uColor;
 out vec4 fragColor;
 void main() { fragColor = uColor; }
+)";
+
+// The sky: one triangle over the whole viewport, from the horizon colour at its bottom edge to
+// the top colour at its top edge.
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+void main() {
+  vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+  gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+uniform vec4 uViewportRect;
+uniform vec4 uSkyTop;
+uniform vec4 uSkyHorizon;
+out vec4 fragColor;
+void main() {
+  float t = clamp((gl_FragCoord.y - uViewportRect.y) / uViewportRect.w, 0.0, 1.0);
+  fragColor = vec4(mix(uSkyHorizon.rgb, uSkyTop.rgb, t * (2.0 - t)), 1.0);
+}
 )";
 
 inline constexpr const char* kLineVertex = R"(#version 330 core

@@ -43,7 +43,8 @@ struct LightingState {
   Vector3 direction{0, -1, 0};  // where the light travels, world space
   Color color = Color::white();
   float intensity = 1;
-  Color ambient;
+  // Ambient light by normal.y: ground below, sky above (equal for a flat ambient).
+  Color ambientSky, ambientGround;
 };
 
 struct CameraPass {
@@ -53,6 +54,9 @@ struct CameraPass {
   RenderTexture* target = nullptr;  // null: the screen
   bool clearColor = false, clearDepth = false;
   Color background;
+  // Clearing draws a vertical gradient (horizon at the bottom of the viewport, top above) instead.
+  bool skyGradient = false;
+  Color skyTop, skyHorizon;
   float nearClip = 0.3f, farClip = 1000.0f;
   bool orthographic = false;
   const Shader* replacement = nullptr;  // draw every item with this program

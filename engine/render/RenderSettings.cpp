@@ -1,5 +1,7 @@
 #include "engine/render/RenderSettings.h"
 
+#include <algorithm>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Runtime.h"
@@ -7,25 +9,32 @@
 
 namespace engine {
 namespace {
-Color g_fallbackAmbient{0.4f, 0.4f, 0.4f, 1.0f};
+SceneLook g_fallback;
+constexpr const char* kAmbientModeNames[] = {"Flat", "Hemisphere"};
+}  // namespace
+
+std::span<const char* const> EnumNames(AmbientMode) { return kAmbientModeNames; }
+
+Color SceneLook::AmbientFor(float up) const {
+  if (ambientMode == AmbientMode::Flat) return ambientLight;
+  float t = std::clamp(up * 0.5f + 0.5f, 0.0f, 1.0f);
+  return Color::Lerp(ambientGroundColor, ambientSkyColor, t);
 }
 
-// Kept by the renderer so that every run starts from the default.
-Color RenderSettings::ambientLight() {
-  if (Renderer* r = Runtime::TryGet<Renderer>()) return r->ambientLight;
-  return g_fallbackAmbient;
-}
-
-void RenderSettings::set_ambientLight(Color c) {
-  if (Runtime::TryCurrent())
-    Runtime::Get<Renderer>().ambientLight = c;
-  else
-    g_fallbackAmbient = c;
+SceneLook& RenderSettings::current() {
+  if (Renderer* r = Runtime::TryGet<Renderer>()) return r->look;
+  return g_fallback;
 }
 
 void SceneLighting::Describe(FieldVisitor& v) {
   Component::Describe(v);
-  v("ambientLight", ambientLight);
+  v("ambientLight", look.ambientLight);
+  v("ambientMode", look.ambientMode);
+  v("ambientSkyColor", look.ambientSkyColor);
+  v("ambientGroundColor", look.ambientGroundColor);
+  v("sky", look.sky);
+  v("skyTopColor", look.skyTopColor);
+  v("skyHorizonColor", look.skyHorizonColor);
 }
 
 BR_REGISTER_COMPONENT(SceneLighting);

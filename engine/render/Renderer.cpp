@@ -301,6 +301,11 @@ void Renderer::DrawCamera(Camera& cam, const std::vector<Visible>& scene, const 
   BuildPass(cam, cam, scene, pass);
   pass.clearColor = cam.clearFlags == CameraClearFlags::Skybox || cam.clearFlags == CameraClearFlags::SolidColor;
   pass.clearDepth = cam.clearFlags != CameraClearFlags::Nothing;
+  if (cam.clearFlags == CameraClearFlags::Skybox && look.sky && !cam.replacementShader()) {
+    pass.skyGradient = true;
+    pass.skyTop = look.skyTopColor;
+    pass.skyHorizon = look.skyHorizonColor;
+  }
   if (!cam.targetTexture && !cam.replacementShader()) pass.lines = &lines_;
   Submit(pass, light);
   for (const Ref<Camera>& ref : cam.cameraStack) {
@@ -321,7 +326,8 @@ void Renderer::Render() {
   backend_->BeginFrame(Screen::width(), Screen::height());
 
   LightingState light;
-  light.ambient = ambientLight;
+  light.ambientSky = look.AmbientFor(1);
+  light.ambientGround = look.AmbientFor(-1);
   if (Light* l = Light::main()) {
     light.hasLight = true;
     light.direction = l->transform().forward();

@@ -23,6 +23,7 @@
 #include "engine/core/System.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderList.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
 
 namespace engine {
@@ -87,7 +88,7 @@ class Renderer final : public System {
 
   const RenderStats& lastFrame() const { return stats_; }
   ShaderGlobals& globals() { return globals_; }
-  Color ambientLight{0.4f, 0.4f, 0.4f, 1.0f};
+  SceneLook look;  // RenderSettings::current()
 
  private:
   struct Immediate {

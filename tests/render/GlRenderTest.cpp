@@ -102,6 +102,70 @@ TEST_F(GlRenderTest, LitCubeOverTheBackground) {
   EXPECT_EQ(Runtime::Get<Renderer>().lastFrame().drawCalls, 1);
 }
 
+TEST_F(GlRenderTest, SkyGradientAndHemisphereAmbient) {
+  Camera& cam = MakeCamera(Color::black());
+  cam.clearFlags = CameraClearFlags::Skybox;
+  SceneLook& look = RenderSettings::current();
+  look.sky = true;
+  look.skyTopColor = {0, 0, 1, 1};
+  look.skyHorizonColor = {1, 0, 0, 1};
+  rt_->Frame();
+  Pixel top = At(32, kSize - 1), bottom = At(32, 0), middle = At(32, kSize / 2);
+  EXPECT_GE(top.b, 250);
+  EXPECT_LE(top.r, 5);
+  EXPECT_GE(bottom.r, 245);
+  EXPECT_LE(bottom.b, 10);
+  EXPECT_GT(middle.r, 20);
+  EXPECT_GT(middle.b, 20);
+  // SolidColor keeps the flat background whatever the sky.
+  cam.clearFlags = CameraClearFlags::SolidColor;
+  rt_->Frame();
+  EXPECT_LE(At(32, kSize - 1).b, 5);
+
+  // No directional light: a face turned up takes the sky colour, one turned down the ground's, one
+  // facing sideways half of each; a flat ambient gives every face the same.
+  look.ambientMode = AmbientMode::Hemisphere;
+  look.ambientSkyColor = {0, 0, 0.8f, 1};
+  look.ambientGroundColor = {0.8f, 0, 0, 1};
+  MakeMesh(PrimitiveType::Cube, {0, 0, 0}, Color::white(), true);
+  struct Case {
+    Vector3 cameraAt, cameraEuler;  // seeing the cube's top, bottom and a side
+    int r, b;
+  };
+  for (Case c : {Case{{0, 5, 0}, {90, 0, 0}, 0, 204}, Case{{0, -5, 0}, {-90, 0, 0}, 204, 0},
+                 Case{{0, 0, -5}, {0, 0, 0}, 102, 102}}) {
+    cam.transform().set_position(c.cameraAt);
+    cam.transform().set_eulerAngles(c.cameraEuler);
+    rt_->Frame();
+    Pixel p = At(32, 32);
+    EXPECT_NEAR(p.r, c.r, 6) << c.cameraAt.y;
+    EXPECT_NEAR(p.b, c.b, 6) << c.cameraAt.y;
+  }
+  look.ambientMode = AmbientMode::Flat;
+  look.ambientLight = {0, 0.6f, 0, 1};
+  rt_->Frame();
+  EXPECT_NEAR(At(32, 32).g, 153, 3);
+}
+
+TEST_F(GlRenderTest, GridCellsShowOnUpwardFaces) {
+  Camera& cam = MakeCamera(Color::black());
+  cam.transform().set_position({0, 5, 0});
+  cam.transform().set_rotation(Quaternion::Euler(90, 0, 0));  // looking straight down
+  cam.orthographic = true;
+  cam.orthographicSize = 2;  // 4 x 4 world units over 64 pixels: 16 pixels a cell
+  MeshRenderer& floor = MakeMesh(PrimitiveType::Cube, {0, -0.5f, 0}, Color::white());
+  floor.transform().set_localScale({4, 1, 4});
+  rt_->Frame();
+  EXPECT_GE(At(32, 32).r, 250);  // no cell size: plain
+  floor.sharedMaterial->SetFloat("_GridCellSize", 1);
+  floor.sharedMaterial->SetFloat("_GridLineWidth", 0.1f);
+  floor.sharedMaterial->SetColor("_GridLineColor", {0, 0, 0, 1});
+  rt_->Frame();
+  EXPECT_LE(At(32, 32).r, 40);   // the edge between the middle cells
+  EXPECT_GE(At(40, 40).r, 250);  // a cell's middle
+  EXPECT_LE(At(16, 40).r, 40);   // the next edge, one cell over
+}
+
 TEST_F(GlRenderTest, TransparentSurfacesBlendBackToFront) {
   MakeCamera(Color::black());
   MakeMesh(PrimitiveType::Quad, {0, 0, 2}, Color::white());   // opaque wall

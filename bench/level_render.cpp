@@ -1,0 +1,99 @@
+// A rendered frame of the busiest level (Level_03 in play, thirty chasers on the field) at
+// 1080x1920 in an offscreen OpenGL context (llvmpipe on the build machines): the whole game frame,
+// waited for until its pixels are there. BLOCKRESCUE_ASSETS_DIR picks the assets (to compare two
+// builds on the same scene data).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "engine/core/Find.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/EngineSystems.h"
+#include "engine/platform/InputScript.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/SceneManager.h"
+#include "game/gameplay/Enemy.h"
+#include "game/gameplay/EnemySpawner.h"
+#include "game/level/GameLevelManager.h"
+#include "game/singletons/TestReset.h"
+#include "game/top/GameController.h"
+#include "game/top/GameHooks.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+constexpr int kWidth = 1080, kHeight = 1920;
+
+void BM_BusiestLevelRendered(benchmark::State& state) {
+  std::string error;
+  auto window = Window::Open({.headless = true, .wantGL = true, .width = kWidth, .height = kHeight}, &error);
+  if (!window) {
+    state.SkipWithError(("no offscreen OpenGL context: " + error).c_str());
+    return;
+  }
+  fs::path dir = fs::temp_directory_path() / ("br-bench-render-" + std::to_string(std::random_device()()));
+  fs::create_directories(dir);
+  Tov::TestReset::All();
+  Debug::SetConsoleEcho(false);
+  RuntimeConfig cfg;
+  cfg.dataDir = dir.string();
+  if (const char* assets = std::getenv("BLOCKRESCUE_ASSETS_DIR"); assets && *assets) cfg.assetsDir = assets;
+  auto rt = std::make_unique<Runtime>(cfg);
+  AddEngineSystems(*rt);
+  Screen::SetSize(kWidth, kHeight);
+  Renderer& renderer = Runtime::Get<Renderer>();
+  if (!renderer.UseOpenGL(&error)) {
+    state.SkipWithError(("OpenGL backend unavailable: " + error).c_str());
+    return;
+  }
+  auto& script = Runtime::Get<InputScript>();
+  auto hooks = game::MakeAppHooks();
+  hooks.onStart(*rt, script);
+  SceneManager::LoadScene("Boot");
+  auto prepared = [] { return GameController::Instance().GameState() == EGameState::GamePrepare; };
+  for (int i = 0; i < 600 && !prepared(); ++i) rt->Frame();
+  GameLevelManager::Instance().LoadLevel(3010103);
+  for (int i = 0; i < 5; ++i) rt->Frame();
+  auto onLevel3 = [&] {
+    Scene* s = SceneManager::GetSceneByName("Level_03");
+    return prepared() && s && s->isLoaded() && !SceneManager::GetSceneByName("GameLoading");
+  };
+  for (int i = 0; i < 600 && !onLevel3(); ++i) rt->Frame();
+  if (!onLevel3()) {
+    state.SkipWithError("Level_03 did not load");
+    return;
+  }
+  for (int i = 0; i < 10; ++i) rt->Frame();
+  GameController::Instance().ChangeState(EGameState::GamePlaying);
+  for (int i = 0; i < 30; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / 30.0f;
+    Vector3 at{8.0f * std::cos(a), 0.0f, 0.5f + 11.0f * std::sin(a)};
+    if (GameObject* e = Instantiate(PrefabRef{"Enemy"}, at, Quaternion::identity()))
+      if (auto* enemy = e->GetComponent<Enemy>()) EnemySpawner::JoinPool(*enemy);
+  }
+  for (int i = 0; i < 90; ++i) rt->Frame();  // past the start shot's blend: the play view
+  for (auto _ : state) {
+    rt->Frame();
+    benchmark::DoNotOptimize(renderer.ReadPixels(kWidth / 2, kHeight / 2, 1, 1));  // waits for the frame
+  }
+  state.counters["draw_calls"] = renderer.lastFrame().drawCalls;
+  state.counters["passes"] = renderer.lastFrame().passes;
+  rt.reset();
+  Tov::TestReset::All();
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_BusiestLevelRendered)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+}  // namespace
