@@ -112,6 +112,7 @@ std::unique_ptr<Window> OpenWindow(const AppOptions& options) {
   WindowOptions wo;
   wo.width = options.width;
   wo.height = options.height;
+  if (options.gles) wo.gles = true;
   if (!options.headless) {
     DisplayProbe display;
     if (display.onScreen()) {

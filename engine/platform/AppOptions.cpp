@@ -28,6 +28,7 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, st
   app.add_option("--screenshots", o.screenshotsDir, "Write PNG screenshots into DIR")->type_name("DIR");
   app.add_option("--screenshot-every", screenshotEvery, "Frames between screenshots (default 60)")->type_name("N");
   app.add_option("--size", size, "Window or offscreen size WxH (default 540x960)")->type_name("WxH");
+  app.add_flag("--gles", o.gles, "Draw with OpenGL ES 3.0, as phones and browsers do, instead of OpenGL 3.3 core");
   app.add_flag("--version", o.version, "Print the version and the commit this was built from");
   usage = app.help();
   try {

@@ -9,7 +9,8 @@ namespace engine {
 struct AppOptions {
   bool version = false;  // --version: print the version and do nothing else (the executable knows it)
   bool headless = false;
-  int frames = -1;  // -1: until quit
+  bool gles = false;  // --gles: an OpenGL ES 3.0 context (what phones and browsers give)
+  int frames = -1;    // -1: until quit
   // When no window is on screen (--headless, or no display) and `frames` is not given: quit after
   // this many frames (-1: until quit). Lets a launcher leave the display check to the game.
   int headlessFrames = -1;

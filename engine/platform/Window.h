@@ -37,6 +37,12 @@ struct WindowOptions {
   bool vsync = true;  // on-screen windows only
   // The left mouse button also plays finger 0 (a phone's touch), for desktop testing of touch code.
   bool mouseAsTouch = false;
+  // An OpenGL ES 3.0 context instead of desktop GL 3.3 core: what phones and browsers give.
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+  bool gles = true;
+#else
+  bool gles = false;
+#endif
 };
 
 // What happened to the window during one PollEvents.

@@ -76,8 +76,12 @@ std::unique_ptr<GlBackend> GlBackend::Create(std::string* error) {
 
 bool GlBackend::Init(std::string* error) {
   generation_ = gl::ContextGeneration();
-  if (epoxy_gl_version() < 33) {
-    if (error) *error = "OpenGL 3.3 is needed, the context has " + std::to_string(epoxy_gl_version());
+  // Desktop GL 3.3 core or GLES 3.0 (phones, WebGL 2): the renderer uses only what both have.
+  const bool desktop = epoxy_is_desktop_gl();
+  if (epoxy_gl_version() < (desktop ? 33 : 30)) {
+    if (error)
+      *error = std::string(desktop ? "OpenGL 3.3" : "OpenGL ES 3.0") + " is needed, the context has " +
+               std::to_string(epoxy_gl_version());
     return false;
   }
   std::string why;

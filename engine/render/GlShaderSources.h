@@ -1,11 +1,12 @@
-// GLSL 3.30 sources of the forward renderer's programs. Vertex attributes: 0 position, 1 normal,
-// 2 uv, 3 smoothed normal (outline hulls); lines use 0 position and 1 colour.
+// GLSL sources of the forward renderer's programs, without their #version line: GlProgram puts
+// the prelude of the context in front (GLSL 3.30 core on desktop GL, GLSL ES 3.00 with precisions on
+// GLES 3.0 and WebGL 2), so the one source builds for both; keep to what both languages share. Vertex attributes: 0
+// position, 1 normal, 2 uv, 3 smoothed normal (outline hulls); lines use 0 position and 1 colour.
 #pragma once
 
 namespace engine::glsl {
 
-inline constexpr const char* kSurfaceVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+inline constexpr const char* kSurfaceVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 uniform mat4 uModel;
@@ -31,8 +32,7 @@ void main() {
 // Colour x texture, optionally lit by one directional light plus a hemisphere ambient (ground
 // colour facing down, sky colour facing up). Upward faces of an object with grid cells show the
 // cell edges as soft lines and, optionally, every other cell a little darker.
-inline constexpr const char* kSurfaceFragment = R"(#version 330 core
-in vec3 vNormal;
+inline constexpr const char* kSurfaceFragment = R"(in vec3 vNormal;
 in vec2 vUV;
 in vec3 vWorldPos;
 in vec2 vCell;
@@ -75,8 +75,7 @@ void main() {
 )";
 
 // View-space normals (the OpenGL view: +z towards the viewer) encoded into colour.
-inline constexpr const char* kNormalsFragment = R"(#version 330 core
-in vec3 vNormal;
+inline constexpr const char* kNormalsFragment = R"(in vec3 vNormal;
 uniform mat4 uView;
 out vec4 fragColor;
 void main() {
@@ -88,8 +87,7 @@ void main() {
 
 // Lit transparent water whose colour turns to foam where the scene behind it is close (read from
 // the normals pass's depth) and more so where the scene's surface faces another way than the water.
-inline constexpr const char* kWaterEdgeFragment = R"(#version 330 core
-in vec3 vNormal;
+inline constexpr const char* kWaterEdgeFragment = R"(in vec3 vNormal;
 in vec2 vUV;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
@@ -133,8 +131,7 @@ void main() {
 )";
 
 // Inverted hull: back faces pushed out along the smoothed normal by a width in pixels.
-inline constexpr const char* kOutlineVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+inline constexpr const char* kOutlineVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 3) in vec3 aSmooth;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
@@ -152,23 +149,20 @@ void main() {
 }
 )";
 
-inline constexpr const char* kFlatFragment = R"(#version 330 core
-uniform vec4 uColor;
+inline constexpr const char* kFlatFragment = R"(uniform vec4 uColor;
 out vec4 fragColor;
 void main() { fragColor = uColor; }
 )";
 
 // The sky: one triangle over the whole viewport, from the horizon colour at its bottom edge to
 // the top colour at its top edge.
-inline constexpr const char* kSkyVertex = R"(#version 330 core
-void main() {
+inline constexpr const char* kSkyVertex = R"(void main() {
   vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
   gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
-inline constexpr const char* kSkyFragment = R"(#version 330 core
-uniform vec4 uViewportRect;
+inline constexpr const char* kSkyFragment = R"(uniform vec4 uViewportRect;
 uniform vec4 uSkyTop;
 uniform vec4 uSkyHorizon;
 out vec4 fragColor;
@@ -178,8 +172,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kLineVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+inline constexpr const char* kLineVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec4 vColor;
@@ -189,8 +182,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kLineFragment = R"(#version 330 core
-in vec4 vColor;
+inline constexpr const char* kLineFragment = R"(in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";

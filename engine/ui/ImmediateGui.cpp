@@ -169,7 +169,14 @@ void ImmediateGui::Frame(const std::function<void()>& body) {
   body();
   ImGui::ErrorCheckEndFrameRecover(LogRecovery);
   ImGui::Render();
-  if (graphics_ && gl::ContextAlive()) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  if (graphics_ && gl::ContextAlive()) {
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    // Debian's prebuilt backend asks a GLES context for desktop-only state (polygon mode, primitive
+    // restart): harmless errors, dropped so that they are not taken for the renderer's.
+    if (!epoxy_is_desktop_gl())
+      while (glGetError() != GL_NO_ERROR) {
+      }
+  }
 }
 
 bool ImmediateGui::IsOverWindow(Vector2 p) const {
