@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"  // FieldVisitor reads Ref<T> fields through it
 #include "engine/core/Runtime.h"
 #include "engine/ui/Toggle.h"
 
