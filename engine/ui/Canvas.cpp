@@ -50,19 +50,36 @@ void Canvas::OnDisable() {
              list.end());
 }
 
+namespace {
+Rect& ViewportStore() {
+  static Rect viewport{0, 0, 1, 1};
+  return viewport;
+}
+}  // namespace
+
+Rect Canvas::viewport() { return ViewportStore(); }
+void Canvas::SetViewport(const Rect& normalised) { ViewportStore() = normalised; }
+Rect Canvas::ViewportPixels() {
+  const Rect v = ViewportStore();
+  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  return {v.x * w, v.y * h, v.width * w, v.height * h};
+}
+
 float Canvas::ScaleFactor() const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
   float refW = referenceResolution.x > 0 ? referenceResolution.x : 1.0f;
   float refH = referenceResolution.y > 0 ? referenceResolution.y : 1.0f;
-  float logW = std::log2(static_cast<float>(Screen::width()) / refW);
-  float logH = std::log2(static_cast<float>(Screen::height()) / refH);
+  const Rect px = ViewportPixels();
+  float logW = std::log2(std::max(px.width, 1.0f) / refW);
+  float logH = std::log2(std::max(px.height, 1.0f) / refH);
   float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   return std::exp2(logW + (logH - logW) * match);
 }
 
 Vector2 Canvas::size() const {
   float s = ScaleFactor();
-  return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
+  const Rect px = ViewportPixels();
+  return {px.width / s, px.height / s};
 }
 
 bool Canvas::isRootCanvas() const {

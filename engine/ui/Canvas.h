@@ -43,6 +43,13 @@ class Canvas final : public Component {
 
   // Enabled root canvases on active objects, in drawing order (bottom first).
   static std::vector<Canvas*> RootCanvasesInDrawOrder();
+
+  // The part of the screen every root canvas lays out in, normalised as a camera's viewport rect
+  // (full screen by default): a simulated screen shape frames the widgets as it frames the 3D view.
+  static Rect viewport();
+  static void SetViewport(const Rect& normalised);
+  // The viewport in screen pixels.
+  static Rect ViewportPixels();
 };
 
 std::span<const char* const> EnumNames(Canvas::ScaleMode);

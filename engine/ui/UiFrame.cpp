@@ -40,13 +40,15 @@ UiFrame UiFrame::ForCanvas(Canvas& canvas) {
 }
 
 Vector2 UiFrame::LocalToScreen(Vector2 p) const {
-  return {(origin.x + scale.x * p.x) * canvasScale, (origin.y + scale.y * p.y) * canvasScale};
+  const Rect v = Canvas::ViewportPixels();
+  return {v.x + (origin.x + scale.x * p.x) * canvasScale, v.y + (origin.y + scale.y * p.y) * canvasScale};
 }
 
 Vector2 UiFrame::ScreenToLocal(Vector2 s) const {
+  const Rect v = Canvas::ViewportPixels();
   float sx = scale.x != 0 ? scale.x : 1e-6f;
   float sy = scale.y != 0 ? scale.y : 1e-6f;
-  return {(s.x / canvasScale - origin.x) / sx, (s.y / canvasScale - origin.y) / sy};
+  return {((s.x - v.x) / canvasScale - origin.x) / sx, ((s.y - v.y) / canvasScale - origin.y) / sy};
 }
 
 Rect UiFrame::ScreenRect() const {

@@ -11,6 +11,7 @@
 #include "engine/navigation/NavMeshWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Toggle.h"
 #include "game/events/EventManager.h"
 #include "game/events/GameEvent.h"
@@ -50,6 +51,8 @@ void UIDebugPlaying::Describe(engine::FieldVisitor& v) {
 
 void UIDebugPlaying::Start() {
   engine::GameObject& self = gameObject();
+  // A new UI scene comes with the next level, whose cameras start with their full view again.
+  engine::Canvas::SetViewport(kFullView);
   if (engine::Button* b = m_winBtn.get()) b->onClick.AddListener(self, [] { PlayThenEnd(EGameState::GameWin); });
   if (engine::Button* b = m_loseBtn.get()) b->onClick.AddListener(self, [] { PlayThenEnd(EGameState::GameLose); });
   if (engine::Button* b = m_addCoinBtn.get())
@@ -93,9 +96,11 @@ engine::Rect UIDebugPlaying::NextViewport(const engine::Rect& current, int scree
 }
 
 void UIDebugPlaying::OnScreenScaleChanged(bool) {
-  // Every change flips the view, whichever way the switch went.
+  // Every change flips the view, whichever way the switch went; the widgets are framed with it.
   for (engine::Camera* cam : engine::Camera::allCameras())
     cam->rect = NextViewport(cam->rect, engine::Screen::width(), engine::Screen::height());
+  engine::Canvas::SetViewport(
+      NextViewport(engine::Canvas::viewport(), engine::Screen::width(), engine::Screen::height()));
 }
 
 void UIDebugPlaying::OnJoystickChanged(bool on) {

@@ -223,12 +223,17 @@ TEST_F(DebugLayerTest, TheScreenSwitchFlipsEveryCameraBetweenFullViewAndA4To5Ban
   std::vector<engine::Camera*> cams = engine::Camera::allCameras();
   ASSERT_FALSE(cams.empty());
   cams.back()->rect = {0, 0, 0.5f, 0.5f};  // not the full view: the first switch restores it
+  engine::RectTransform* ui = engine::GameObject::Find("DebugLayer")->GetComponent<engine::RectTransform>();
+  ASSERT_EQ(ui->screenRect(), (engine::Rect{0, 0, 1080, 1920}));
   ASSERT_EQ(Play("click DebugButton\nframes 2\nclick ScreenToggle\nframes 2\n"), "");
   for (size_t i = 0; i + 1 < cams.size(); ++i) EXPECT_EQ(cams[i]->rect, band);
   EXPECT_EQ(cams.back()->rect, full);
+  // The widgets are framed with the 3D view: the whole UI lies in the band.
+  EXPECT_EQ(ui->screenRect(), (engine::Rect{0, 0.1484375f * 1920, 1080, 0.703125f * 1920}));
   ASSERT_EQ(Play("click ScreenToggle\nframes 2\n"), "");  // switched off again: every change flips
   for (size_t i = 0; i + 1 < cams.size(); ++i) EXPECT_EQ(cams[i]->rect, full);
   EXPECT_EQ(cams.back()->rect, band);
+  EXPECT_EQ(ui->screenRect(), (engine::Rect{0, 0, 1080, 1920}));
 }
 
 TEST_F(DebugLayerTest, TheNavigationMeshViewIsOffUntilItsSwitchAndStaysAsSwitchedForTheRun) {
