@@ -3,11 +3,10 @@
 #include <yaml-cpp/yaml.h>
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/animation/ProceduralClip.h"
+#include "engine/core/AssetFile.h"
 
 namespace engine {
 namespace {
@@ -237,14 +236,12 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::LoadFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!AssetFile::ReadAll(path, text)) {
     if (error) *error = path + ": cannot be read";
     return nullptr;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path, error);
+  return Parse(text, path, error);
 }
 
 }  // namespace engine

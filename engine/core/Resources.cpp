@@ -1,9 +1,9 @@
 #include "engine/core/Resources.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
+#include "engine/core/AssetFile.h"
 #include "engine/core/Paths.h"
 
 namespace engine {
@@ -44,9 +44,9 @@ std::optional<std::string> Resources::Locate(std::string_view resourcePath) {
 std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view resourcePath) {
   auto file = Locate(resourcePath);
   if (!file) return std::nullopt;
-  std::ifstream in(*file, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  if (!AssetFile::ReadAll(*file, bytes)) return std::nullopt;
+  return bytes;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view resourcePath) {

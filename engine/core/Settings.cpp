@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/AssetFile.h"
 #include "engine/core/Paths.h"
 
 namespace engine {
@@ -36,7 +37,8 @@ std::map<std::string, std::string>& Settings::Values() {
     std::error_code ec;
     if (!dir.empty() && std::filesystem::exists(file, ec)) {
       try {
-        Flatten(YAML::LoadFile(file), "", values);
+        std::string text;
+        if (AssetFile::ReadAll(file, text)) Flatten(YAML::Load(text), "", values);
       } catch (const YAML::Exception&) {
         // A broken settings file leaves the defaults of each caller in force; the runtime's start-up
         // reports the error through LoadFile.
@@ -55,8 +57,10 @@ bool Settings::LoadFile(const std::string& path, std::string* error) {
     if (error) *error = "no settings file " + path;
     return false;
   }
+  std::string text;
+  if (!AssetFile::ReadAll(path, text, error)) return false;
   try {
-    Flatten(YAML::LoadFile(path), "", fresh);
+    Flatten(YAML::Load(text), "", fresh);
   } catch (const YAML::Exception& e) {
     if (error) *error = path + ": " + e.what();
     return false;

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 
+#include "engine/core/AssetFile.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
@@ -168,18 +168,7 @@ std::string PrefabPath(const std::string& prefabName) {
 
 YAML::Node Parse(const std::string& file) {
   std::string text;
-  std::error_code ec;
-  bool read = std::filesystem::is_regular_file(file, ec);
-  if (read) {
-    try {
-      std::ifstream in(file, std::ios::binary);
-      read = static_cast<bool>(in);
-      if (read) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      read = read && !in.bad();
-    } catch (const std::exception&) {  // libstdc++ reports some read errors by throwing
-      read = false;
-    }
-  }
+  const bool read = AssetFile::ReadAll(file, text);
   if (!read) {
     SceneError e;
     e.file = file;

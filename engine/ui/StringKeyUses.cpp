@@ -3,17 +3,17 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
+
+#include "engine/core/AssetFile.h"
 
 namespace engine {
 namespace {
 
 std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::string text;
+  if (!AssetFile::ReadAll(path.string(), text)) text.clear();
+  return text;
 }
 
 void Walk(const YAML::Node& node, const std::string& file, std::vector<StringKeyUse>& out) {

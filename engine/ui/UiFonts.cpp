@@ -6,9 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 
+#include "engine/core/AssetFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/ui/UiFontLookup.h"
@@ -56,8 +56,7 @@ const UiFonts::LoadedFont& UiFonts::Loaded() {
     UiFontChoice choice = FindUiFont(CurrentAssetsDir());
     for (const std::string& note : choice.notes) Debug::LogWarning("UI font: " + note);
     if (!choice.path.empty()) {
-      std::ifstream in(choice.path, std::ios::binary);
-      if (in) f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      if (!AssetFile::ReadAll(choice.path, f.bytes)) f.bytes.clear();
     }
     if (f.bytes.empty()) {
       Debug::LogWarning(

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <type_traits>
 
+#include "engine/core/AssetFile.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/YamlFields.h"
 
@@ -92,7 +92,8 @@ Rows ReadRows(const std::string& file, const YAML::Node& grid) {
   while (!r.text.empty() && r.text.back().empty()) r.text.pop_back();
   // A literal block starts on the line after its indicator; the columns come from the file itself.
   std::vector<std::string> lines;
-  if (std::ifstream f{file}) {
+  if (std::string text; engine::AssetFile::ReadAll(file, text)) {
+    std::istringstream f(text);
     for (std::string l; std::getline(f, l);) lines.push_back(l);
   }
   int first = grid.Mark().line + 1;  // 0-based line of the first row
