@@ -90,7 +90,8 @@ bool GlBackend::Init(std::string* error) {
       !water_.Build(glsl::kSurfaceVertex, glsl::kWaterEdgeFragment, &why) ||
       !outline_.Build(glsl::kOutlineVertex, glsl::kFlatFragment, &why) ||
       !lines_.Build(glsl::kLineVertex, glsl::kLineFragment, &why) ||
-      !sky_.Build(glsl::kSkyVertex, glsl::kSkyFragment, &why)) {
+      !sky_.Build(glsl::kSkyVertex, glsl::kSkyFragment, &why) ||
+      !depth_.Build(glsl::kDepthVertex, glsl::kDepthFragment, &why)) {
     if (error) *error = "shader build failed: " + why;
     return false;
   }
@@ -112,12 +113,84 @@ bool GlBackend::Init(std::string* error) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  // The lit program always has a shadow texture to sample, drawn into or not.
+  if (!ShadowTarget(1)) {
+    if (error) *error = "the shadow map's frame buffer cannot be drawn into";
+    return false;
+  }
+  return true;
+}
+
+bool GlBackend::ShadowTarget(int resolution) {
+  if (resolution == shadowResolution_) return true;
+  if (!shadowTex_) {
+    glGenTextures(1, &shadowTex_);
+    glGenFramebuffers(1, &shadowFbo_);
+  }
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
+  // Linear filtering of the comparisons: each tap is itself a 2x2 blend.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete) {
+    // Nothing drawn yet: everything lit.
+    glViewport(0, 0, resolution, resolution);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  shadowResolution_ = complete ? resolution : 0;
+  return complete;
+}
+
+bool GlBackend::DrawShadowMap(const ShadowPass& pass) {
+  if (generation_ != gl::ContextGeneration()) return false;
+  if (!ShadowTarget(pass.resolution)) {
+    if (!reportedError_) Debug::LogError("Shadow map " + std::to_string(pass.resolution) + " cannot be drawn into");
+    reportedError_ = true;
+    return false;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, pass.resolution, pass.resolution);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  // Back faces only: the lit side of a closed shape never meets its own depth (no acne there).
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT);
+  glUseProgram(depth_.id());
+  Uniform(depth_, "uViewProj", pass.projection * pass.view);
+  for (const DrawItem& item : pass.casters) {
+    Uniform(depth_, "uModel", item.model);
+    GLsizei count = 0;
+    glBindVertexArray(MeshVao(*item.mesh, count));
+    glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+  }
+  glCullFace(GL_BACK);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return true;
 }
 
 GlBackend::~GlBackend() {
   if (generation_ != gl::ContextGeneration()) return;
   glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteTextures(1, &shadowTex_);
   glDeleteVertexArrays(1, &lineVao_);
   glDeleteBuffers(1, &lineVbo_);
   glDeleteTextures(1, &whiteTex_);
@@ -303,6 +376,18 @@ void GlBackend::DrawItems(const CameraPass& pass, const std::vector<DrawItem>& i
       glUniform1i(p.Loc("uMainTex"), 0);
       glUniform1i(p.Loc("uSceneNormals"), 1);
       glUniform1i(p.Loc("uSceneDepth"), 2);
+      if (&p == &lit_) {
+        glUniform1i(p.Loc("uShadowMap"), 3);
+        glUniform1i(p.Loc("uShadows"), pass.replacement ? 0 : light.shadows);
+        Uniform(p, "uShadowViewProj", light.shadowViewProjection);
+        glUniform1f(p.Loc("uShadowStrength"), light.shadowStrength);
+        glUniform1f(p.Loc("uShadowBias"), light.shadowBias);
+        glUniform1f(p.Loc("uShadowNormalBias"), light.shadowNormalBias);
+        glUniform1f(p.Loc("uShadowStep"), light.shadowSoftness / static_cast<float>(light.shadowResolution));
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, shadowTex_);
+        glActiveTexture(GL_TEXTURE0);
+      }
     }
     Uniform(p, "uModel", item.model);
     Uniform(p, "uNormalMat", item.normalMatrix);
@@ -315,6 +400,7 @@ void GlBackend::DrawItems(const CameraPass& pass, const std::vector<DrawItem>& i
       float cellSize = mat.GetFloat("_GridCellSize", 0.0f);
       bool grid = cellSize > 0 && !pass.replacement;
       glUniform1i(p.Loc("uGrid"), grid ? 1 : 0);
+      glUniform1i(p.Loc("uReceiveShadows"), item.receiveShadows ? 1 : 0);
       if (grid) {
         Vector3 sx(item.model(0, 0), item.model(1, 0), item.model(2, 0));
         Vector3 sz(item.model(0, 2), item.model(1, 2), item.model(2, 2));

@@ -23,6 +23,7 @@ class GlBackend final : public RenderBackend {
   bool draws() const override { return true; }
   void BeginFrame(int screenWidth, int screenHeight) override;
   void DrawPass(const CameraPass& pass, const LightingState& light, const ShaderGlobals& globals) override;
+  bool DrawShadowMap(const ShadowPass& pass) override;
   void EndFrame() override;
   bool ReadPixels(RenderTexture* target, int x, int y, int width, int height, std::vector<uint8_t>& out) override;
 
@@ -39,7 +40,11 @@ class GlBackend final : public RenderBackend {
 
   void DrawSky(const CameraPass& pass);
 
-  GlProgram lit_, normals_, water_, outline_, lines_, sky_;
+  bool ShadowTarget(int resolution);
+
+  GlProgram lit_, normals_, water_, outline_, lines_, sky_, depth_;
+  GLuint shadowFbo_ = 0, shadowTex_ = 0;  // a depth texture compared on sampling
+  int shadowResolution_ = 0;
   GLuint lineVao_ = 0, lineVbo_ = 0;
   GLuint emptyVao_ = 0;  // draws whose vertices come from gl_VertexID
   GLuint whiteTex_ = 0;

@@ -48,7 +48,32 @@ uniform int uGrid;
 uniform vec4 uGridLineColor;
 uniform float uGridLineWidth;
 uniform float uGridChecker;
+uniform int uShadows;
+uniform int uReceiveShadows;
+uniform highp sampler2DShadow uShadowMap;
+uniform mat4 uShadowViewProj;
+uniform float uShadowStrength;
+uniform float uShadowBias;
+uniform float uShadowNormalBias;
+uniform float uShadowStep;
 out vec4 fragColor;
+// 1 where the light reaches, less in the shadows (hard: one filtered tap; soft: nine around it).
+float Lit(vec3 n) {
+  if (uShadows == 0 || uReceiveShadows == 0) return 1.0;
+  vec4 clip = uShadowViewProj * vec4(vWorldPos + n * uShadowNormalBias, 1.0);
+  vec3 p = clip.xyz / clip.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  p.z -= uShadowBias;
+  float lit = 0.0;
+  if (uShadows == 1) {
+    lit = texture(uShadowMap, p);
+  } else {
+    for (int y = -1; y <= 1; ++y)
+      for (int x = -1; x <= 1; ++x) lit += texture(uShadowMap, p + vec3(float(x), float(y), 0.0) * uShadowStep);
+    lit /= 9.0;
+  }
+  return mix(1.0, lit, uShadowStrength);
+}
 vec3 Grid(vec3 rgb, vec3 n) {
   if (uGrid == 0 || n.y < 0.5) return rgb;
   vec2 toEdge = abs(fract(vCell + 0.5) - 0.5);
@@ -68,7 +93,9 @@ void main() {
   rgb = Grid(rgb, n);
   if (uLit == 1) {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    rgb = rgb * (ambient + uLightColor * max(dot(n, -uLightDir), 0.0));
+    float direct = max(dot(n, -uLightDir), 0.0);
+    if (direct > 0.0) direct *= Lit(n);
+    rgb = rgb * (ambient + uLightColor * direct);
   }
   fragColor = vec4(rgb, albedo.a);
 }
@@ -147,6 +174,16 @@ void main() {
   clip.xy += dir * uWidth * 2.0 / uViewportSize * clip.w;
   gl_Position = clip;
 }
+)";
+
+// The shadow casters seen from the light: depth only.
+inline constexpr const char* kDepthVertex = R"(layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (uModel * vec4(aPos, 1.0)); }
+)";
+
+inline constexpr const char* kDepthFragment = R"(void main() {}
 )";
 
 inline constexpr const char* kFlatFragment = R"(uniform vec4 uColor;

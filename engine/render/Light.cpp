@@ -7,6 +7,7 @@
 
 namespace engine {
 namespace {
+constexpr const char* kShadowNames[] = {"None", "Hard", "Soft"};
 std::vector<Light*>& Registry() {
   static std::vector<Light*> lights;
   return lights;
@@ -16,6 +17,8 @@ void Unregister(Light* l) {
   all.erase(std::remove(all.begin(), all.end(), l), all.end());
 }
 }  // namespace
+
+std::span<const char* const> EnumNames(LightShadows) { return kShadowNames; }
 
 Light::~Light() { Unregister(this); }
 void Light::OnEnable() {
@@ -34,6 +37,12 @@ void Light::Describe(FieldVisitor& v) {
   Component::Describe(v);
   v("color", color);
   v("intensity", intensity);
+  v("shadows", shadows);
+  v("shadowStrength", shadowStrength);
+  v("shadowResolution", shadowResolution);
+  v("shadowBias", shadowBias);
+  v("shadowNormalBias", shadowNormalBias);
+  v("shadowSoftness", shadowSoftness);
 }
 
 BR_REGISTER_COMPONENT(Light);

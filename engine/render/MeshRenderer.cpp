@@ -63,6 +63,8 @@ Bounds MeshRenderer::bounds() const {
 void MeshRenderer::Describe(FieldVisitor& v) {
   Component::Describe(v);
   DescribeMaterial(v, "material", sharedMaterial);
+  v("castShadows", castShadows);
+  v("receiveShadows", receiveShadows);
   // A material read from a file belongs to this renderer alone.
   if (v.reading()) ownsCopy_ = true;
 }

@@ -20,6 +20,9 @@ class MeshRenderer final : public Component {
 
   // Shared with whoever else holds it; null draws in the error colour (magenta).
   std::shared_ptr<Material> sharedMaterial;
+  // Whether it throws a shadow from the light (opaque materials only) and shows the shadows of others.
+  bool castShadows = true;
+  bool receiveShadows = true;
   // This renderer's own copy, made from the shared one on first use, so that changing it leaves
   // other objects alone (as game code expects of `material`).
   Material& material();

@@ -21,6 +21,7 @@ struct DrawItem {
   Matrix4x4 normalMatrix;  // inverse transpose of the model matrix
   float viewDepth = 0;     // distance in front of the camera (sorting)
   bool mirrored = false;   // negative scale: the winding flips
+  bool receiveShadows = true;
 };
 
 struct OutlineItem {
@@ -45,6 +46,18 @@ struct LightingState {
   float intensity = 1;
   // Ambient light by normal.y: ground below, sky above (equal for a flat ambient).
   Color ambientSky, ambientGround;
+  // The light's shadow map of this frame, when one was drawn: 0 none, 1 hard, 2 soft.
+  int shadows = 0;
+  Matrix4x4 shadowViewProjection;  // world to the map's clip space
+  float shadowStrength = 1, shadowBias = 0, shadowNormalBias = 0, shadowSoftness = 1;
+  int shadowResolution = 1;
+};
+
+// The light's view of the shadow casters, drawn into the backend's shadow map before the cameras.
+struct ShadowPass {
+  Matrix4x4 view, projection;
+  int resolution = 2048;
+  std::vector<DrawItem> casters;
 };
 
 struct CameraPass {

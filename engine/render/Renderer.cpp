@@ -30,6 +30,7 @@ struct Renderer::Visible {
   Bounds world;
   int layer = 0;
   bool mirrored = false;
+  bool castShadows = true, receiveShadows = true;
   const Camera* onlyCamera = nullptr;
   const Outline* outline = nullptr;
 };
@@ -182,6 +183,8 @@ void Renderer::CollectScene(std::vector<Visible>& out) {
     v.world = TransformBounds(v.mesh->bounds(), v.model);
     v.layer = r->gameObject().layer();
     v.mirrored = Determinant3(v.model) < 0;
+    v.castShadows = r->castShadows;
+    v.receiveShadows = r->receiveShadows;
     if (auto it = outlined.find(r); it != outlined.end()) v.outline = it->second;
     out.push_back(v);
   }
@@ -236,6 +239,7 @@ void Renderer::BuildPass(const Camera& cam, const Camera& viewportOf, const std:
     item.normalMatrix = v.normalMatrix;
     item.viewDepth = -pass.view.MultiplyPoint3x4(v.world.center).z;
     item.mirrored = v.mirrored;
+    item.receiveShadows = v.receiveShadows;
     if (pass.replacement) {
       // Only the "RenderType" tag exists on our materials; any other tag matches nothing.
       if (!tag.empty() && (tag != "RenderType" || !pass.replacement->HasRenderType(v.material->renderType()))) continue;
@@ -320,6 +324,63 @@ void Renderer::DrawCamera(Camera& cam, const std::vector<Visible>& scene, const 
   }
 }
 
+void Renderer::DrawShadows(const std::vector<Visible>& scene, LightingState& light) {
+  Light* sun = Light::main();
+  if (!sun || sun->shadows == LightShadows::None || sun->shadowStrength <= 0) return;
+  // The map covers every opaque object that casts or receives, seen along the light.
+  Bounds fit;
+  bool any = false;
+  for (const Visible& v : scene) {
+    if (v.material->transparent() || (!v.castShadows && !v.receiveShadows)) continue;
+    if (!any) {
+      fit = v.world;
+      any = true;
+    } else {
+      fit.Encapsulate(v.world.min());
+      fit.Encapsulate(v.world.max());
+    }
+  }
+  if (!any) return;
+  Vector3 dir = light.direction.normalized();
+  Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up();
+  Matrix4x4 pose = Matrix4x4::TRS(fit.center, Quaternion::LookRotation(dir, up), Vector3::one());
+  ShadowPass pass;
+  pass.view = Matrix4x4::Scale({1, 1, -1}) * pose.inverse();
+  Vector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+  for (int i = 0; i < 8; ++i) {
+    Vector3 corner =
+        fit.center + Vector3(i & 1 ? fit.extents.x : -fit.extents.x, i & 2 ? fit.extents.y : -fit.extents.y,
+                             i & 4 ? fit.extents.z : -fit.extents.z);
+    Vector3 p = pass.view.MultiplyPoint3x4(corner);
+    lo = Vector3::Min(lo, p);
+    hi = Vector3::Max(hi, p);
+  }
+  const float pad = 0.5f;  // keeps the outermost casters' soft edges inside the map
+  // View space looks down -z: what lies in front has z < 0.
+  pass.projection = Matrix4x4::Ortho(lo.x - pad, hi.x + pad, lo.y - pad, hi.y + pad, -hi.z - pad, -lo.z + pad);
+  pass.resolution = std::clamp(sun->shadowResolution, 16, 8192);
+  for (const Visible& v : scene) {
+    if (!v.castShadows || v.material->transparent()) continue;
+    DrawItem item;
+    item.mesh = v.mesh;
+    item.material = v.material;
+    item.model = v.model;
+    item.normalMatrix = v.normalMatrix;
+    item.mirrored = v.mirrored;
+    pass.casters.push_back(item);
+  }
+  stats_.shadowCasters = static_cast<int>(pass.casters.size());
+  if (!backend_->DrawShadowMap(pass)) return;
+  light.shadows = sun->shadows == LightShadows::Soft ? 2 : 1;
+  light.shadowViewProjection = pass.projection * pass.view;
+  light.shadowStrength = std::clamp(sun->shadowStrength, 0.0f, 1.0f);
+  // The bias in the map's depth units (0..1 over the light's near..far).
+  light.shadowBias = sun->shadowBias / std::max(1e-4f, hi.z - lo.z + 2 * pad);
+  light.shadowNormalBias = sun->shadowNormalBias;
+  light.shadowSoftness = sun->shadowSoftness;
+  light.shadowResolution = pass.resolution;
+}
+
 void Renderer::Render() {
   stats_ = {};
   stats_.immediate = static_cast<int>(immediate_.size());
@@ -345,6 +406,7 @@ void Renderer::Render() {
     CollectScene(scene);
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    if (!cameras.empty()) DrawShadows(scene, light);
     for (Camera* c : cameras) DrawCamera(*c, scene, light);
   }
   stats_.cameras = static_cast<int>(cameras.size());

@@ -44,6 +44,7 @@ struct RenderStats {
   int immediate = 0;      // Graphics::DrawMesh requests consumed this frame
   int culled = 0;         // items outside a camera's view
   int debugLines = 0;     // debug lines drawn (per pass)
+  int shadowCasters = 0;  // objects drawn into the light's shadow map
   int64_t triangles = 0;  // over all passes
 };
 
@@ -102,6 +103,7 @@ class Renderer final : public System {
   struct Visible;  // per-frame scene item, shared by every camera
   void CollectScene(std::vector<Visible>& out);
   void BuildPass(const Camera& cam, const Camera& viewportOf, const std::vector<Visible>& scene, CameraPass& pass);
+  void DrawShadows(const std::vector<Visible>& scene, LightingState& light);
   void DrawCamera(Camera& cam, const std::vector<Visible>& scene, const LightingState& light);
   void DrawDepthTextures(Camera& cam, const std::vector<Visible>& scene, const LightingState& light);
   void Submit(CameraPass& pass, const LightingState& light);

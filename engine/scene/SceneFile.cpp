@@ -94,6 +94,22 @@ std::map<std::string, DocumentExpander>& Kinds() {
 // Prefabs made of prefabs stop here; deeper nesting is taken for a loop.
 constexpr int kMaxPrefabDepth = 8;
 
+// A component field: a record (a material, a lens) takes the override's keys one by one, so that an
+// instance naming one of them keeps the prefab's others; anything else is replaced.
+void MergeField(YAML::Node base, const YAML::Node& over, int depth = 0) {
+  if (!base.IsMap() || !over.IsMap() || depth > kMaxDepth) {
+    base = YAML::Clone(over);
+    return;
+  }
+  for (auto field : over) {
+    const std::string key = field.first.as<std::string>();
+    if (base[key])
+      MergeField(base[key], field.second, depth + 1);
+    else
+      base[key] = YAML::Clone(field.second);
+  }
+}
+
 // Merges `over` into `base` (both object nodes; `base` is a fresh clone that may be changed).
 void MergeObject(YAML::Node base, const YAML::Node& over, const std::string& file, int depth = 0) {
   if (depth > kMaxDepth)
@@ -117,7 +133,13 @@ void MergeObject(YAML::Node base, const YAML::Node& over, const std::string& fil
           matched[i] = true;
           merged = true;
           if (key == "components") {
-            for (auto field : item) list[i][Key(file, field.first, "a component")] = YAML::Clone(field.second);
+            for (auto field : item) {
+              const std::string name = Key(file, field.first, "a component");
+              if (list[i][name] && list[i][name].IsMap() && field.second.IsMap())
+                MergeField(list[i][name], field.second);
+              else
+                list[i][name] = YAML::Clone(field.second);
+            }
           } else {
             MergeObject(list[i], item, file, depth + 1);
           }

@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/EngineSystems.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneDump.h"
 #include "engine/scene/SceneFile.h"
@@ -355,6 +356,31 @@ TEST_F(SceneFiles, PrefabInstancesMergeTheirOverridesAndPrefabsNest) {
   EXPECT_EQ(crate->transform().GetChild(1).gameObject().name(), "Label");
   EXPECT_EQ(&GameObject::Find("Keeper")->GetComponent<SceneProbe>()->target->gameObject(),
             &crate->transform().GetChild(0).gameObject());
+}
+
+TEST_F(SceneFiles, AnInstancesRecordFieldKeepsThePrefabsOtherKeys) {
+  Write("prefabs/Tile.yaml", R"(object:
+  name: Tile
+  components:
+    - type: MeshRenderer
+      material:
+        color: [1, 0, 0, 1]
+        lit: false
+        floats:
+        - {name: _GridCellSize, value: 2}
+)");
+  Write("scenes/Floor.yaml", R"(objects:
+  - prefab: Tile
+    components:
+      - type: MeshRenderer
+        material: {color: [0, 1, 0, 1]}
+)");
+  ASSERT_TRUE(SceneManager::LoadScene("Floor"));
+  auto* r = GameObject::Find("Tile")->GetComponent<MeshRenderer>();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->sharedMaterial->color, Color::green());
+  EXPECT_FALSE(r->sharedMaterial->lit);
+  EXPECT_FLOAT_EQ(r->sharedMaterial->GetFloat("_GridCellSize"), 2.0f);
 }
 
 TEST_F(SceneFiles, PrefabInstanceMistakesNameTheFileAndLine) {

@@ -166,6 +166,38 @@ TEST_F(GlRenderTest, GridCellsShowOnUpwardFaces) {
   EXPECT_LE(At(16, 40).r, 40);   // the next edge, one cell over
 }
 
+TEST_F(GlRenderTest, ShadowsDarkenTheFloorBehindACaster) {
+  Camera& cam = MakeCamera(Color::black());
+  cam.transform().set_position({0, 5, 0});
+  cam.transform().set_rotation(Quaternion::Euler(90, 0, 0));
+  cam.orthographic = true;
+  cam.orthographicSize = 2;  // 16 pixels a world unit, x to the right
+  MeshRenderer& floor = MakeMesh(PrimitiveType::Cube, {0, -0.5f, 0}, Color::white(), true);
+  floor.transform().set_localScale({4, 1, 4});
+  MakeMesh(PrimitiveType::Cube, {0, 1, 0}, Color::white(), true);
+  // Travelling down and to +x: the cube's shadow falls on x 0 .. 2 of the floor.
+  Light& light = MakeLight(Vector3{1, -1, 0}.normalized());
+  auto floorAt = [&](float x) { return At(32 + static_cast<int>(x * 16), 32).r; };
+  const int lit = 51 + 180;  // ambient 0.2 + cos 45°
+  rt_->Frame();
+  EXPECT_NEAR(floorAt(1.25f), lit, 4) << "no shadows unless the light asks";
+  struct Case {
+    LightShadows kind;
+    float strength;
+    bool receive;
+    int shadowed;
+  };
+  for (Case c : {Case{LightShadows::Hard, 1, true, 51}, Case{LightShadows::Soft, 1, true, 51},
+                 Case{LightShadows::Soft, 0.5f, true, 141}, Case{LightShadows::Soft, 1, false, lit}}) {
+    light.shadows = c.kind;
+    light.shadowStrength = c.strength;
+    floor.receiveShadows = c.receive;
+    rt_->Frame();
+    EXPECT_NEAR(floorAt(1.25f), c.shadowed, 6) << static_cast<int>(c.kind) << " " << c.strength;
+    EXPECT_NEAR(floorAt(-1.5f), lit, 4) << "the floor before the caster stays lit";
+  }
+}
+
 TEST_F(GlRenderTest, TransparentSurfacesBlendBackToFront) {
   MakeCamera(Color::black());
   MakeMesh(PrimitiveType::Quad, {0, 0, 2}, Color::white());   // opaque wall

@@ -65,13 +65,30 @@ class RecordingBackend final : public RenderBackend {
     CameraPass pass;
     std::vector<std::string> opaqueNames, transparentNames;
     size_t lineCount = 0;  // the pass only borrows the renderer's list
+    int shadows = 0;       // the lighting's shadow kind (a shadow map was "drawn")
   };
-  explicit RecordingBackend(std::vector<Recorded>* out) : out_(out) {}
+  // The frame's shadow pass: its casters by material name and its view.
+  struct Shadow {
+    std::vector<std::string> casterNames;
+    Matrix4x4 viewProjection;
+  };
+  explicit RecordingBackend(std::vector<Recorded>* out, std::vector<Shadow>* shadows = nullptr)
+      : out_(out), shadows_(shadows) {}
   const char* name() const override { return "recording"; }
   bool draws() const override { return false; }
-  void BeginFrame(int, int) override { out_->clear(); }
-  void DrawPass(const CameraPass& pass, const LightingState&, const ShaderGlobals&) override {
-    Recorded r{pass, {}, {}, pass.lines ? pass.lines->size() : 0};
+  void BeginFrame(int, int) override {
+    out_->clear();
+    if (shadows_) shadows_->clear();
+  }
+  bool DrawShadowMap(const ShadowPass& pass) override {
+    if (!shadows_) return false;
+    Shadow s{{}, pass.projection * pass.view};
+    for (auto& i : pass.casters) s.casterNames.push_back(i.material->name);
+    shadows_->push_back(std::move(s));
+    return true;
+  }
+  void DrawPass(const CameraPass& pass, const LightingState& light, const ShaderGlobals&) override {
+    Recorded r{pass, {}, {}, pass.lines ? pass.lines->size() : 0, light.shadows};
     r.pass.lines = nullptr;
     for (auto& i : pass.opaque) r.opaqueNames.push_back(i.material->name);
     for (auto& i : pass.transparent) r.transparentNames.push_back(i.material->name);
@@ -82,6 +99,7 @@ class RecordingBackend final : public RenderBackend {
 
  private:
   std::vector<Recorded>* out_;
+  std::vector<Shadow>* shadows_;
 };
 
 }  // namespace render_test

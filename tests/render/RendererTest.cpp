@@ -1,8 +1,11 @@
+#include <cmath>
+
 #include "RenderTestSupport.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
 #include "engine/render/Outline.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
@@ -47,6 +50,51 @@ TEST_F(RendererTest, NullBackendKeepsCameraWorkAndDrawsNothing) {
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(r.backend(), RenderBackendKind::Null);
   }
+}
+
+TEST_F(RendererTest, TheShadowMapHoldsTheOpaqueCastersWithinItsView) {
+  std::vector<RecordingBackend::Shadow> shadows;
+  Runtime::Get<Renderer>().UseBackend(std::make_unique<RecordingBackend>(&passes, &shadows));
+  MakeCamera({0, 10, -10}, {0, 0, 0});
+  GameObject& sunGo = GameObject::Create("Sun");
+  sunGo.transform().set_rotation(Quaternion::Euler(50, -30, 0));
+  Light& sun = sunGo.AddComponent<Light>();
+  MeshRenderer& floor = MakeMesh(PrimitiveType::Cube, {0, -0.5f, 0});
+  floor.transform().set_localScale({20, 1, 28});
+  floor.sharedMaterial = Named("Floor");
+  MakeMesh(PrimitiveType::Sphere, {7, 0.5f, 12}).sharedMaterial = Named("Ball");
+  MakeMesh(PrimitiveType::Cube, {-3, 2, 0}).sharedMaterial = Named("Glass", true);
+  MeshRenderer& ghost = MakeMesh(PrimitiveType::Cube, {3, 0.5f, 0});
+  ghost.sharedMaterial = Named("Ghost");
+  ghost.castShadows = false;
+
+  rt.Frame();  // no shadows asked for
+  EXPECT_TRUE(shadows.empty());
+  ASSERT_EQ(passes.size(), 1u);
+  EXPECT_EQ(passes[0].shadows, 0);
+
+  sun.shadows = LightShadows::Soft;
+  rt.Frame();
+  ASSERT_EQ(shadows.size(), 1u);
+  EXPECT_EQ(shadows[0].casterNames, (std::vector<std::string>{"Floor", "Ball"}));
+  EXPECT_EQ(Runtime::Get<Renderer>().lastFrame().shadowCasters, 2);
+  EXPECT_EQ(passes[0].shadows, 2);
+  // Every corner of every opaque object lies inside the light's view, the far corners included.
+  for (Vector3 corner : {Vector3{-10, 0, -14}, Vector3{10, -1, 14}, Vector3{-10, -1, 14}, Vector3{7.5f, 1, 12.5f}}) {
+    Vector4 clip = shadows[0].viewProjection * Vector4(corner.x, corner.y, corner.z, 1);
+    for (float c : {clip.x, clip.y, clip.z}) EXPECT_LE(std::fabs(c / clip.w), 1.0f) << corner.x << " " << corner.z;
+  }
+  sun.shadows = LightShadows::Hard;
+  rt.Frame();
+  EXPECT_EQ(passes[0].shadows, 1);
+
+  // The null backend takes the same settings and draws nothing.
+  Renderer& r = Runtime::Get<Renderer>();
+  r.UseNull();
+  r.KeepDrawListsWithoutPixels(true);
+  rt.Frame();
+  EXPECT_EQ(r.lastFrame().shadowCasters, 2);
+  EXPECT_EQ(r.lastFrame().drawCalls, 4);
 }
 
 TEST_F(RendererTest, RendererIsAddedOnceOnFirstUse) {
