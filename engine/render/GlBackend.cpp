@@ -405,7 +405,7 @@ void GlBackend::DrawItems(const CameraPass& pass, const std::vector<DrawItem>& i
         Vector3 sx(item.model(0, 0), item.model(1, 0), item.model(2, 0));
         Vector3 sz(item.model(0, 2), item.model(1, 2), item.model(2, 2));
         glUniform2f(p.Loc("uGridCells"), sx.magnitude() / cellSize, sz.magnitude() / cellSize);
-        Uniform(p, "uGridLineColor", mat.GetColor("_GridLineColor", Color(0, 0, 0, 0.15f)));
+        Uniform(p, "uGridLineColor", mat.GetColor("_GridLineColor", Color{0, 0, 0, 0.15f}));
         glUniform1f(p.Loc("uGridLineWidth"), mat.GetFloat("_GridLineWidth", 0.04f));
         glUniform1f(p.Loc("uGridChecker"), mat.GetFloat("_GridChecker", 0.0f));
       }
