@@ -86,6 +86,13 @@ class DisplayProbe {
  public:
   DisplayProbe() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM are the run's (QuitSignals)
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Wayland's socket lives in the runtime folder: without one it cannot connect, and libwayland
+    // says so on stderr, so SDL tries the others only (a user's SDL_VIDEODRIVER still wins).
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    narrowed_ = !runtime || !*runtime;
+    if (narrowed_) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen,dummy");
+#endif
     started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     const char* driver = started_ ? SDL_GetCurrentVideoDriver() : nullptr;
     const std::string name = driver ? driver : "";
@@ -93,6 +100,7 @@ class DisplayProbe {
   }
   ~DisplayProbe() {
     if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (narrowed_) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   }
   DisplayProbe(const DisplayProbe&) = delete;
   DisplayProbe& operator=(const DisplayProbe&) = delete;
@@ -101,6 +109,7 @@ class DisplayProbe {
  private:
   bool started_ = false;
   bool onScreen_ = false;
+  bool narrowed_ = false;
 };
 
 // A window on screen when the run wants one and a display opens it; otherwise the headless window,

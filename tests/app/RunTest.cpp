@@ -120,12 +120,15 @@ TEST_F(Executable, WithoutADisplayTheGameFallsBackToHeadlessAndItsFrameBudget) {
   // SDL decides, not the variables: a DISPLAY that names no server, or SDL's offscreen driver with a
   // DISPLAY set, is no display either.
   for (const char* display : {" DISPLAY= WAYLAND_DISPLAY=", " SDL_VIDEODRIVER=x11 DISPLAY=:97 WAYLAND_DISPLAY=",
-                              " SDL_VIDEODRIVER=offscreen DISPLAY=:0"}) {
+                              " SDL_VIDEODRIVER=offscreen DISPLAY=:0",
+                              // SDL's own choice, on a machine without a runtime folder: said quietly.
+                              " env -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR DISPLAY= WAYLAND_DISPLAY="}) {
     for (auto& c : cases) {
       std::string args = std::string("--scene Empty --data-dir ") + (dir / "data").string() + " " + c.args;
       Result r = RunGame(args, env + display);
       EXPECT_EQ(r.code, 0) << display << c.args << "\n" << r.output;
       EXPECT_NE(r.output.find("no display; running headless"), std::string::npos) << display << r.output;
+      EXPECT_EQ(r.output.find("XDG_RUNTIME_DIR"), std::string::npos) << display << r.output;
       EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
     }
   }
