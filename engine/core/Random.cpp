@@ -50,9 +50,19 @@ RandomGenerator& Gen() {
   Runtime* rt = Runtime::TryCurrent();
   return rt ? rt->random() : fallback;
 }
+RandomGenerator& EffectsGen() {
+  static RandomGenerator fallback(EffectsSeed(0));
+  Runtime* rt = Runtime::TryCurrent();
+  return rt ? rt->effectsRandom() : fallback;
+}
 }  // namespace
 
-void Random::InitState(uint64_t seed) { Gen().Seed(seed); }
+void Random::InitState(uint64_t seed) {
+  Gen().Seed(seed);
+  EffectsGen().Seed(EffectsSeed(seed));
+}
+uint32_t Random::EffectsU32() { return EffectsGen().NextU32(); }
+
 float Random::value() { return Gen().value(); }
 float Random::Range(float min, float max) { return Gen().Range(min, max); }
 int Random::Range(int min, int max) { return Gen().Range(min, max); }

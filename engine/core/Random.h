@@ -26,9 +26,15 @@ class RandomGenerator {
   uint64_t inc_ = 0;
 };
 
+// The effects stream's seed for a run's seed.
+inline uint64_t EffectsSeed(uint64_t seed) { return seed ^ 0x9E3779B97F4A7C15ULL; }
+
 class Random {
  public:
+  // Seeds the gameplay stream and the effects stream (Runtime::effectsRandom) together.
   static void InitState(uint64_t seed);
+  // One draw from the effects stream, for seeding what only shows.
+  static uint32_t EffectsU32();
   static float value();
   static float Range(float min, float max);
   static int Range(int min, int max);

@@ -40,7 +40,8 @@ void Suspend(RoutineState& state, coro::coroutine_handle<> leaf, WaitKind kind, 
 }
 }  // namespace detail
 
-Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), random_(config_.seed) {
+Runtime::Runtime(RuntimeConfig config)
+    : config_(std::move(config)), random_(config_.seed), effectsRandom_(EffectsSeed(config_.seed)) {
   if (g_current) throw std::logic_error("only one Runtime may exist at a time");
   g_current = this;
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", "", -1);

@@ -86,6 +86,9 @@ class Runtime {
   }
   TimeState& time() { return time_; }
   RandomGenerator& random() { return random_; }
+  // A second stream, seeded alike, for what only shows (particles): effects never move the draws
+  // that gameplay makes.
+  RandomGenerator& effectsRandom() { return effectsRandom_; }
 
   // Application state.
   void RequestQuit(int exitCode);
@@ -202,6 +205,7 @@ class Runtime {
   RuntimeConfig config_;
   TimeState time_;
   RandomGenerator random_;
+  RandomGenerator effectsRandom_;
   double fixedAccumulator_ = 0;
   double realClock_ = 0;  // headless: fixed steps counted
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();

@@ -48,9 +48,8 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::Play() {
-  // One draw from the engine's generator keeps the run's other random numbers where they were
-  // whatever this system emits.
-  random_.Seed(seed != 0 ? static_cast<uint64_t>(seed) : static_cast<uint64_t>(Random::Range(1, 1 << 30)));
+  // The effects stream, not the gameplay one: a puff must never move where the next enemy spawns.
+  random_.Seed(seed != 0 ? static_cast<uint64_t>(seed) : Random::EffectsU32());
   playing_ = true;
   playedFor_ = 0;
   toEmit_ = 0;

@@ -10,7 +10,8 @@
 // prefab instance cleans itself up.
 //
 // Randomness comes from a generator of its own, seeded by `seed`, or (seed 0) by one draw from the
-// engine's Random, each time it starts playing: a run with a given --seed replays the same particles.
+// engine's effects stream (Random::EffectsU32), each time it starts playing: a run with a given
+// --seed replays the same particles, and effects never change the gameplay's random draws.
 #pragma once
 #include <memory>
 #include <vector>

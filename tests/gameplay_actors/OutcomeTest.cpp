@@ -2,6 +2,8 @@
 // a level ends one way only.
 #include <gtest/gtest.h>
 
+#include "engine/core/Find.h"
+#include "engine/render/ParticleSystem.h"
 #include "tests/gameplay_actors/ActorsFixture.h"
 
 using namespace actors_test;
@@ -79,6 +81,28 @@ TEST_F(OutcomeTest, AnOutcomeDiesWithTheLevelItDecides) {
   GameHandler::Lose();
   RunSeconds(1.1f);
   EXPECT_EQ(State(), EGameState::GameLose);
+}
+
+TEST_F(OutcomeTest, ConfettiBurstsOverTheDestinationOnAWinOnlyAndIsGoneAfter) {
+  auto confetti = [] { return engine::FindObjectsOfType<engine::ParticleSystem>(); };
+  for (bool win : {false, true}) {
+    SCOPED_TRACE(win);
+    TearDown();
+    SetUp();
+    MakeFinger();
+    Prefab("Destination", {2, 0, 3});
+    Frames(1);
+    ChangeState(EGameState::GamePlaying);
+    win ? GameHandler::Win() : GameHandler::Lose();
+    RunSeconds(1.1f);
+    auto found = confetti();
+    ASSERT_EQ(found.size(), win ? 1u : 0u);
+    if (!win) continue;
+    EXPECT_EQ(found[0]->transform().position(), (engine::Vector3{2, 0.5f, 3}));
+    EXPECT_FALSE(found[0]->particles().empty());
+    RunSeconds(4);
+    EXPECT_TRUE(confetti().empty());
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -21,10 +22,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Outline.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/events/EEventType.h"
 #include "game/events/EventHandle.h"
 #include "game/events/EventManager.h"
 #include "game/events/GameEvent.h"
+#include "game/gameplay/BlockFeedback.h"
 #include "game/gameplay/CameraControl.h"
 #include "game/gameplay/DragObject.h"
 #include "game/gameplay/Finger.h"
@@ -368,6 +371,29 @@ TEST_F(BlockTest, RedCellsShowWhileTheirBlockIsHeldAndHideOnceItIsLetGo) {
   EXPECT_EQ(TileAt(7, 7).type, Tile::Type::None);
   EXPECT_NEAR(Pos(b).x, 2.5f, 1e-4f);
   (void)a;
+}
+
+TEST_F(BlockTest, DustPuffsAtTheFootWhereABlockIsPickedUpAndWhereItLandsThenGo) {
+  DragObject& b = Block("Block", {3.5f, 0.5f, 3.5f}, 1, 1);
+  auto& feedback = b.gameObject().AddComponent<BlockFeedback>();
+  feedback.pickUpEffect = feedback.dropEffect = engine::PrefabRef{"DustPuff"};
+  StartPlay();
+  auto puffs = [] {
+    std::vector<Vector3> at;
+    for (auto* ps : engine::FindObjectsOfType<engine::ParticleSystem>()) at.push_back(ps->transform().position());
+    return at;
+  };
+  ASSERT_EQ(Play("frames 5\n"), "");
+  EXPECT_TRUE(puffs().empty()) << "resting blocks raise no dust";
+  ASSERT_EQ(Play("press-world 3.5 1 3.5\nframes 2\n"), "");
+  ASSERT_EQ(puffs(), (std::vector<Vector3>{{3.5f, 0, 3.5f}}));
+  ASSERT_EQ(Play("move-world 5.5 1 5.5 0.2\nframes 50\n"), "");
+  EXPECT_TRUE(puffs().empty()) << "the puff cleans up after itself";
+  ASSERT_EQ(Play("release\nframes 30\n"), "");
+  ASSERT_TRUE(b.IsResting());
+  EXPECT_EQ(puffs(), (std::vector<Vector3>{{5.5f, 0, 5.5f}}));
+  ASSERT_EQ(Play("frames 60\n"), "");
+  EXPECT_TRUE(puffs().empty());
 }
 
 TEST_F(BlockTest, TheEndOfTheLevelFreezesBlocksAndTheyIgnorePresses) {

@@ -108,6 +108,13 @@ TEST_F(ParticleSystemTest, ASeedReplaysTheSameParticles) {
   EXPECT_NE(run(7, 1), run(8, 1));
   EXPECT_EQ(run(0, 5), run(0, 5)) << "seed 0 follows the engine's seed";
   EXPECT_NE(run(0, 5), run(0, 6));
+
+  // Effects draw from their own stream: the gameplay draws go on as if no particle was made.
+  Random::InitState(9);
+  const float untouched = Random::value();
+  Random::InitState(9);
+  run(0, 9);
+  EXPECT_EQ(Random::value(), untouched);
 }
 
 TEST_F(ParticleSystemTest, PlaysOnAwakeDrawsEachParticleAndDestroysItsObjectWhenDone) {
