@@ -57,7 +57,13 @@ MeshFilter* MeshRenderer::meshFilter() const { return gameObject().GetComponent<
 Bounds MeshRenderer::bounds() const {
   MeshFilter* f = meshFilter();
   if (!f || !f->sharedMesh) return Bounds(transform().position(), Vector3::zero());
-  return TransformBounds(f->sharedMesh->bounds(), transform().localToWorldMatrix());
+  return TransformBounds(f->sharedMesh->bounds(), drawMatrix());
+}
+
+Matrix4x4 MeshRenderer::drawMatrix() const {
+  const Matrix4x4 m = transform().localToWorldMatrix();
+  if (drawScale == Vector3::one()) return m;
+  return m * Matrix4x4::Translate(drawPivot) * Matrix4x4::Scale(drawScale) * Matrix4x4::Translate(-drawPivot);
 }
 
 void MeshRenderer::Describe(FieldVisitor& v) {

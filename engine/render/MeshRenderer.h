@@ -31,7 +31,15 @@ class MeshRenderer final : public Component {
     ownsCopy_ = false;
   }
 
-  // The mesh's bounds in world space (empty when there is no mesh).
+  // A scale for the drawing alone, about `drawPivot` (a point in the object's own space), applied
+  // before the object's transform: squash and stretch that leaves colliders, carving and
+  // everything else that reads the transform as it is. Not written to scene files.
+  Vector3 drawScale = Vector3::one();
+  Vector3 drawPivot;
+  // The matrix the mesh is drawn with: the object's local-to-world with drawScale in it.
+  Matrix4x4 drawMatrix() const;
+
+  // The mesh's bounds in world space as drawn (empty when there is no mesh).
   Bounds bounds() const;
   MeshFilter* meshFilter() const;
 

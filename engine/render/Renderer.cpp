@@ -178,7 +178,7 @@ void Renderer::CollectScene(std::vector<Visible>& out) {
     Visible v;
     v.mesh = f->sharedMesh.get();
     v.material = r->sharedMaterial ? r->sharedMaterial.get() : &ErrorMaterial();
-    v.model = r->transform().localToWorldMatrix();
+    v.model = r->drawMatrix();
     v.normalMatrix = NormalMatrix(v.model);
     v.world = TransformBounds(v.mesh->bounds(), v.model);
     v.layer = r->gameObject().layer();

@@ -21,6 +21,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/events/EEventType.h"
@@ -394,6 +396,33 @@ TEST_F(BlockTest, DustPuffsAtTheFootWhereABlockIsPickedUpAndWhereItLandsThenGo) 
   EXPECT_EQ(puffs(), (std::vector<Vector3>{{5.5f, 0, 5.5f}}));
   ASSERT_EQ(Play("frames 60\n"), "");
   EXPECT_TRUE(puffs().empty());
+}
+
+TEST_F(BlockTest, ALiftStretchesAndALandingSquashesTheDrawingOnlyThenItRests) {
+  DragObject& b = Block("Block", {3.5f, 0.5f, 3.5f}, 2, 1);
+  b.gameObject().AddComponent<engine::MeshFilter>().sharedMesh = engine::Mesh::Primitive(engine::PrimitiveType::Cube);
+  auto& r = b.gameObject().AddComponent<engine::MeshRenderer>();
+  b.gameObject().AddComponent<BlockFeedback>();
+  StartPlay();
+  EXPECT_EQ(r.drawPivot, (Vector3{0, -0.5f, 0}));
+  float tallest = 1, flattest = 1;
+  auto watch = [&](const std::string& script) {
+    ASSERT_EQ(Play(script), "");
+    for (int i = 0; i < 30; ++i) {
+      rt->Frame();
+      tallest = std::max(tallest, r.drawScale.y);
+      flattest = std::min(flattest, r.drawScale.y);
+      EXPECT_EQ(b.transform().localScale(), (Vector3{2, 1, 1})) << "the collider keeps its size";
+    }
+  };
+  watch("press-world 3.5 1 3.5\n");
+  EXPECT_GT(tallest, 1.15f);
+  EXPECT_EQ(r.drawScale, Vector3::one()) << "at rest once the wobble is over";
+  flattest = 1;
+  watch("move-world 5.5 1 5.5 0.2\nframes 10\nrelease\nframes 8\n");
+  EXPECT_TRUE(b.IsResting());
+  EXPECT_LT(flattest, 0.85f);
+  EXPECT_EQ(r.drawScale, Vector3::one());
 }
 
 TEST_F(BlockTest, TheEndOfTheLevelFreezesBlocksAndTheyIgnorePresses) {

@@ -182,6 +182,22 @@ TEST_F(RendererTest, NormalMatricesAreTheInverseTransposeWhateverTheScale) {
   }
 }
 
+TEST_F(RendererTest, DrawScaleSquashesTheDrawingAboutItsPivotAndLeavesTheTransform) {
+  MakeCamera({0, 0, -10}, {0, 0, 0});
+  auto& r = MakeMesh(PrimitiveType::Cube, {1, 2, 3});
+  r.transform().set_localScale({2, 1, 2});
+  r.drawPivot = {0, -0.5f, 0};  // the cube's base stays where it is
+  r.drawScale = {1.2f, 0.5f, 1.2f};
+  rt.Frame();
+  ASSERT_EQ(passes.size(), 1u);
+  ASSERT_EQ(passes[0].pass.opaque.size(), 1u);
+  const Matrix4x4& m = passes[0].pass.opaque[0].model;
+  ExpectNear(m.MultiplyPoint({0, -0.5f, 0}), {1, 1.5f, 3});
+  ExpectNear(m.MultiplyPoint({0.5f, 0.5f, 0.5f}), {2.2f, 2.0f, 4.2f});
+  ExpectNear(r.bounds().min(), {-0.2f, 1.5f, 1.8f});
+  ExpectNear(r.transform().lossyScale(), {2, 1, 2});
+}
+
 TEST_F(RendererTest, CamerasDrawByDepthAndOverlaysFollowTheirBase) {
   Camera& base = MakeCamera({0, 0, -10}, {0, 0, 0});
   base.depth = 5;
