@@ -1,0 +1,92 @@
+#include "engine/animation/WalkCycle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+
+namespace engine {
+
+void WalkCycle::Describe(FieldVisitor& v) {
+  Component::Describe(v);
+  v("fullSpeed", fullSpeed);
+  v("lean", lean);
+  v("swing", swing);
+  v("bob", bob);
+  v("stride", stride);
+  v("smoothing", smoothing);
+  v("leftArm", leftArm);
+  v("rightArm", rightArm);
+  v("leftLeg", leftLeg);
+  v("rightLeg", rightLeg);
+}
+
+void WalkCycle::Bind(Limb& limb, const std::string& name, float offset) {
+  if (name.empty()) return;
+  Transform* t = transform().Find(name);
+  if (!t) {
+    Debug::LogWarning("WalkCycle on " + gameObject().name() + ": no child \"" + name + "\"; that limb stays still");
+    return;
+  }
+  limb.transform = Ref<Transform>(t);
+  limb.rest = t->localRotation();
+  limb.offset = offset;
+}
+
+void WalkCycle::Start() {
+  // Each leg against the other, each arm against the leg on its side.
+  Bind(limbs_[0], leftLeg, 0);
+  Bind(limbs_[1], rightLeg, Mathf::PI);
+  Bind(limbs_[2], leftArm, Mathf::PI);
+  Bind(limbs_[3], rightArm, 0);
+  lastPosition_ = transform().position();
+  restPosition_ = transform().localPosition();
+  restRotation_ = transform().localRotation();
+}
+
+void WalkCycle::Pose(Limb& limb, float amount) const {
+  Transform* t = limb.transform.get();
+  if (!t) return;
+  const float angle = swing * amount * std::sin(phase_ + limb.offset);
+  t->set_localRotation(limb.rest * Quaternion::AngleAxis(angle, Vector3::right()));
+}
+
+void WalkCycle::LateUpdate() {
+  const float dt = Time::deltaTime();
+  Transform& t = transform();
+  const Vector3 now = t.position();
+  if (dt <= 0) return;  // paused: hold the pose
+  Vector3 moved = now - lastPosition_;
+  lastPosition_ = now;
+  moved.y = 0;  // a lift (the rescue) is not a walk
+  const Vector3 measured = moved * (1.0f / dt);
+  velocity_ = Vector3::Lerp(velocity_, measured, Mathf::Clamp01(smoothing * dt));
+
+  const float speed = velocity_.magnitude();
+  const float amount = fullSpeed > 0 ? Mathf::Clamp01(speed / fullSpeed) : 0.0f;
+  if (stride > 0) phase_ = std::fmod(phase_ + 2 * Mathf::PI * moved.magnitude() / stride, 2 * Mathf::PI);
+
+  // Lean about the horizontal axis across the direction of travel, in the parent's frame, so that
+  // a character walking sideways to its facing leans sideways.
+  Quaternion leanRotation = Quaternion::identity();
+  if (speed > 1e-3f) {
+    Transform* parent = t.parent();
+    Vector3 dir = parent ? parent->InverseTransformDirection(velocity_) : velocity_;
+    dir.y = 0;
+    if (dir.sqrMagnitude() > 1e-8f)
+      leanRotation = Quaternion::AngleAxis(lean * amount, Vector3::Cross(Vector3::up(), dir.normalized()));
+  }
+  t.set_localRotation(leanRotation * restRotation_);
+  t.set_localPosition(restPosition_ + Vector3{0, bob * amount * std::fabs(std::sin(phase_)), 0});
+  for (Limb& limb : limbs_) Pose(limb, amount);
+}
+
+BR_REGISTER_COMPONENT(WalkCycle);
+
+}  // namespace engine
