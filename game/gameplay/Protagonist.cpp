@@ -10,6 +10,10 @@
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/TweenShortcuts.h"
 #include "game/events/EventManager.h"
 #include "game/gameplay/Destination.h"
 #include "game/gameplay/Enemy.h"
@@ -49,6 +53,9 @@ void Protagonist::Update() {
 void Protagonist::Describe(engine::FieldVisitor& v) {
   Component::Describe(v);
   v("caughtSound", caughtSound);
+  v("caughtEffect", caughtEffect);
+  v("caughtPopTarget", caughtPopTarget);
+  v("caughtPop", caughtPop);
 }
 
 void Protagonist::OnTriggerEnter(engine::Collider& other) {
@@ -56,9 +63,23 @@ void Protagonist::OnTriggerEnter(engine::Collider& other) {
   // Dies even after the level is over; only the outcome is not asked for again.
   if (animator) animator->SetTrigger("Death");
   Disable();
+  ShowCaught();
   if (IGameController::Instance().IsGameOver()) return;
   engine::Audio::Play(caughtSound);
   GameHandler::Lose();
+}
+
+void Protagonist::ShowCaught() {
+  engine::Transform& t = transform();
+  if (!caughtEffect.empty())
+    engine::Instantiate(caughtEffect, t.position() + engine::Vector3{0, 0.9f, 0}, engine::Quaternion::identity());
+  engine::Transform* figure = caughtPopTarget.empty() ? nullptr : t.Find(caughtPopTarget);
+  if (!figure || caughtPop <= 0) return;
+  const engine::Vector3 rest = figure->localScale();
+  engine::Sequence s = engine::Sequence::Create();
+  s.SetLink(figure->gameObject());
+  s.Append(engine::DOScale(*figure, rest * (1 + caughtPop), 0.08f).SetEase(engine::Ease::OutQuad));
+  s.Append(engine::DOScale(*figure, rest, 0.25f).SetEase(engine::Ease::OutBack));
 }
 
 bool Protagonist::OnGamePlay(IEvent&) {

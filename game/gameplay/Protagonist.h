@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -27,6 +28,12 @@ class Protagonist : public engine::Component {
   engine::Ref<engine::NavMeshAgent> agent;
   engine::Ref<engine::Animator> animator;
   std::string caughtSound;  // a chaser reached it while the level was on
+  // What shows when a chaser reaches it: a copy of `caughtEffect` (CaughtBurst) at its chest,
+  // and the child at `caughtPopTarget` (its figure) swells by `caughtPop` and settles back, as it
+  // falls. Only seen: the outcome and its timing are the same without them.
+  engine::PrefabRef caughtEffect;
+  std::string caughtPopTarget;
+  float caughtPop = 0.35f;
 
   // Game_Playing: starts walking.
   bool OnGamePlay(IEvent& e);
@@ -36,6 +43,8 @@ class Protagonist : public engine::Component {
   void Disable();
 
   void Describe(engine::FieldVisitor& v) override;
+  // The caught moment's burst and pop (see caughtEffect).
+  void ShowCaught();
   void Awake() override;
   void Start() override;
   void Update() override;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Find.h"
 #include "engine/core/Runtime.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/gameplay/Enemy.h"
 #include "game/gameplay/Protagonist.h"
 #include "tests/gameplay_actors/ActorsFixture.h"
@@ -64,6 +66,33 @@ TEST_F(ProtagonistTest, AnEnemysTouchWhilePlayingKillsAndLosesTheLevelOneSecondL
   EXPECT_EQ(State(), EGameState::GameLose);
   EXPECT_EQ(*lost, 1);
   EXPECT_EQ(hero.animator->currentStateName(), "Dead");
+}
+
+TEST_F(ProtagonistTest, TheCaughtMomentBurstsAtTheChestAndPopsTheFigureWithoutMovingTheOutcome) {
+  MakeDestination({0, 0, 0});
+  MakeFinger();
+  Protagonist& hero = Hero({5, 0, 5});
+  engine::Transform* rig = hero.transform().Find("Model/Rig");
+  ASSERT_NE(rig, nullptr);
+  Frames(1);
+  ChangeState(EGameState::GamePlaying);
+  Prefab("Enemy", {5, 0, 5});
+  float largest = 1;
+  std::vector<engine::ParticleSystem*> bursts;
+  for (int i = 0; i < 12; ++i) {
+    Frames(1);
+    largest = std::max(largest, rig->localScale().y);
+    if (bursts.empty()) bursts = engine::FindObjectsOfType<engine::ParticleSystem>();
+  }
+  ASSERT_EQ(bursts.size(), 1u);
+  EXPECT_NEAR(bursts[0]->transform().position().y, 0.9f, 0.05f);
+  EXPECT_GT(largest, 1.25f);
+  RunSeconds(0.5f);
+  EXPECT_NEAR(rig->localScale().y, 1.0f, 1e-4f);
+  RunSeconds(0.6f);  // over a second after the touch, as without the show
+  EXPECT_EQ(State(), EGameState::GameLose);
+  RunSeconds(1);
+  EXPECT_TRUE(engine::FindObjectsOfType<engine::ParticleSystem>().empty());
 }
 
 TEST_F(ProtagonistTest, AnEnemysTouchAfterTheLevelIsLostOnlyKills) {
