@@ -85,8 +85,16 @@ bool GlBackend::Init(std::string* error) {
     return false;
   }
   std::string why;
-  if (!lit_.Build(glsl::kSurfaceVertex, glsl::kSurfaceFragment, &why) ||
-      !normals_.Build(glsl::kSurfaceVertex, glsl::kNormalsFragment, &why) ||
+  for (int shadows = 0; shadows < 3; ++shadows)
+    for (int grid = 0; grid < 2; ++grid) {
+      std::string fragment = "#define SHADOWS " + std::to_string(shadows) + "\n#define GRID " + std::to_string(grid) +
+                             "\n" + glsl::kSurfaceFragment;
+      if (!Surface(shadows, grid != 0).Build(glsl::kSurfaceVertex, fragment.c_str(), &why)) {
+        if (error) *error = "shader build failed: " + why;
+        return false;
+      }
+    }
+  if (!normals_.Build(glsl::kSurfaceVertex, glsl::kNormalsFragment, &why) ||
       !water_.Build(glsl::kSurfaceVertex, glsl::kWaterEdgeFragment, &why) ||
       !outline_.Build(glsl::kOutlineVertex, glsl::kFlatFragment, &why) ||
       !lines_.Build(glsl::kLineVertex, glsl::kLineFragment, &why) ||
@@ -348,12 +356,6 @@ GLuint GlBackend::TextureId(const Texture& texture, bool depth) {
   return t->tex;
 }
 
-GlProgram& GlBackend::ProgramFor(const std::string& shaderName) {
-  if (shaderName == "Normals") return normals_;
-  if (shaderName == "WaterEdge") return water_;
-  return lit_;
-}
-
 void GlBackend::DrawItems(const CameraPass& pass, const std::vector<DrawItem>& items, const LightingState& light,
                           const ShaderGlobals& globals) {
   const Matrix4x4 viewProj = pass.projection * pass.view;
@@ -363,7 +365,11 @@ void GlBackend::DrawItems(const CameraPass& pass, const std::vector<DrawItem>& i
   for (const DrawItem& item : items) {
     const Material& mat = *item.material;
     const std::string shader = pass.replacement ? pass.replacement->name() : mat.shaderName();
-    GlProgram& p = ProgramFor(shader);
+    const bool lit = mat.lit && shader != "Unlit";
+    const float cellSize = pass.replacement ? 0.0f : mat.GetFloat("_GridCellSize", 0.0f);
+    const int shadows = !pass.replacement && lit && item.receiveShadows ? light.shadows : 0;
+    GlProgram& p = shader == "Normals" ? normals_ : shader == "WaterEdge" ? water_ : Surface(shadows, cellSize > 0);
+    const bool surface = IsSurface(&p);
     if (&p != bound) {
       bound = &p;
       glUseProgram(p.id());
@@ -376,9 +382,8 @@ void GlBackend::DrawItems(const CameraPass& pass, const std::vector<DrawItem>& i
       glUniform1i(p.Loc("uMainTex"), 0);
       glUniform1i(p.Loc("uSceneNormals"), 1);
       glUniform1i(p.Loc("uSceneDepth"), 2);
-      if (&p == &lit_) {
+      if (surface) {
         glUniform1i(p.Loc("uShadowMap"), 3);
-        glUniform1i(p.Loc("uShadows"), pass.replacement ? 0 : light.shadows);
         Uniform(p, "uShadowViewProj", light.shadowViewProjection);
         glUniform1f(p.Loc("uShadowStrength"), light.shadowStrength);
         glUniform1f(p.Loc("uShadowBias"), light.shadowBias);
@@ -392,16 +397,12 @@ void GlBackend::DrawItems(const CameraPass& pass, const std::vector<DrawItem>& i
     Uniform(p, "uModel", item.model);
     Uniform(p, "uNormalMat", item.normalMatrix);
     Uniform(p, "uColor", mat.color);
-    glUniform1i(p.Loc("uLit"), mat.lit && shader != "Unlit" ? 1 : 0);
+    glUniform1i(p.Loc("uLit"), lit ? 1 : 0);
     glUniform4f(p.Loc("uUVST"), mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x,
                 mat.mainTextureOffset.y);
-    if (&p == &lit_) {
+    if (surface) {
       // Grid cells over the object's box: its world size along x and z over the cell size.
-      float cellSize = mat.GetFloat("_GridCellSize", 0.0f);
-      bool grid = cellSize > 0 && !pass.replacement;
-      glUniform1i(p.Loc("uGrid"), grid ? 1 : 0);
-      glUniform1i(p.Loc("uReceiveShadows"), item.receiveShadows ? 1 : 0);
-      if (grid) {
+      if (cellSize > 0) {
         Vector3 sx(item.model(0, 0), item.model(1, 0), item.model(2, 0));
         Vector3 sz(item.model(0, 2), item.model(1, 2), item.model(2, 2));
         glUniform2f(p.Loc("uGridCells"), sx.magnitude() / cellSize, sz.magnitude() / cellSize);
@@ -411,7 +412,7 @@ void GlBackend::DrawItems(const CameraPass& pass, const std::vector<DrawItem>& i
       }
     }
     glActiveTexture(GL_TEXTURE0);
-    if (mat.mainTexture && &p == &lit_) {
+    if (mat.mainTexture && surface) {
       glBindTexture(GL_TEXTURE_2D, TextureId(*mat.mainTexture, false));
       glUniform1i(p.Loc("uHasTex"), 1);
     } else {
@@ -466,7 +467,9 @@ void GlBackend::DrawLines(const CameraPass& pass) {
 }
 
 void GlBackend::DrawSky(const CameraPass& pass) {
-  glDisable(GL_DEPTH_TEST);
+  // Where the depth is still the cleared far plane: no object covers that pixel.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glDepthMask(GL_FALSE);
@@ -478,6 +481,7 @@ void GlBackend::DrawSky(const CameraPass& pass) {
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
 }
 
 void GlBackend::DrawPass(const CameraPass& pass, const LightingState& light, const ShaderGlobals& globals) {
@@ -496,7 +500,6 @@ void GlBackend::DrawPass(const CameraPass& pass, const LightingState& light, con
     clear |= GL_DEPTH_BUFFER_BIT;
   }
   if (clear) glClear(clear);
-  if (pass.clearColor && pass.skyGradient) DrawSky(pass);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -505,6 +508,7 @@ void GlBackend::DrawPass(const CameraPass& pass, const LightingState& light, con
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   DrawItems(pass, pass.opaque, light, globals);
+  if (pass.clearColor && pass.skyGradient) DrawSky(pass);
 
   if (!pass.outlines.empty()) {
     glUseProgram(outline_.id());

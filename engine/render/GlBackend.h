@@ -35,14 +35,17 @@ class GlBackend final : public RenderBackend {
   GLuint TextureId(const Texture& texture, bool depth);
   void DrawItems(const CameraPass& pass, const std::vector<DrawItem>& items, const LightingState& light,
                  const ShaderGlobals& globals);
-  GlProgram& ProgramFor(const std::string& shaderName);
+  // The lit program for an item: its shadow kind (0 none, 1 hard, 2 soft) and grid.
+  GlProgram& Surface(int shadows, bool grid) { return surface_[shadows * 2 + (grid ? 1 : 0)]; }
+  bool IsSurface(const GlProgram* p) const { return p >= surface_ && p < surface_ + 6; }
   void DrawLines(const CameraPass& pass);
 
   void DrawSky(const CameraPass& pass);
 
   bool ShadowTarget(int resolution);
 
-  GlProgram lit_, normals_, water_, outline_, lines_, sky_, depth_;
+  GlProgram surface_[6];
+  GlProgram normals_, water_, outline_, lines_, sky_, depth_;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;  // a depth texture compared on sampling
   int shadowResolution_ = 0;
   GLuint lineVao_ = 0, lineVbo_ = 0;

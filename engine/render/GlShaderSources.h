@@ -14,10 +14,13 @@ uniform mat4 uViewProj;
 uniform mat4 uNormalMat;
 uniform vec4 uUVST;
 uniform vec2 uGridCells;
+uniform mat4 uShadowViewProj;
+uniform float uShadowNormalBias;
 out vec3 vNormal;
 out vec2 vUV;
 out vec3 vWorldPos;
 out vec2 vCell;
+out vec3 vShadowPos;
 void main() {
   vNormal = mat3(uNormalMat) * aNormal;
   vUV = aUV * uUVST.xy + uUVST.zw;
@@ -25,17 +28,24 @@ void main() {
   vCell = (aPos.xz + 0.5) * uGridCells;
   vec4 world = uModel * vec4(aPos, 1.0);
   vWorldPos = world.xyz;
+  // Where the point lies in the light's map (0..1), pushed out along its normal against acne. The
+  // map's view is orthographic, so this interpolates exactly; it covers every receiver.
+  vec4 inMap = uShadowViewProj * vec4(world.xyz + normalize(vNormal) * uShadowNormalBias, 1.0);
+  vShadowPos = inMap.xyz * 0.5 + 0.5;
   gl_Position = uViewProj * world;
 }
 )";
 
 // Colour x texture, optionally lit by one directional light plus a hemisphere ambient (ground
-// colour facing down, sky colour facing up). Upward faces of an object with grid cells show the
-// cell edges as soft lines and, optionally, every other cell a little darker.
+// colour facing down, sky colour facing up). Built in variants, since a software rasteriser runs
+// both sides of every branch: SHADOWS 0 none, 1 one filtered tap, 2 four filtered taps half a
+// step around the point (a 3x3 texel footprint at step 1); GRID 1 shows the cells of the object's
+// box on its upward faces as soft lines, every other cell optionally a little darker.
 inline constexpr const char* kSurfaceFragment = R"(in vec3 vNormal;
 in vec2 vUV;
 in vec3 vWorldPos;
 in vec2 vCell;
+in vec3 vShadowPos;
 uniform vec4 uColor;
 uniform int uLit;
 uniform vec3 uLightDir;
@@ -44,38 +54,37 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform int uHasTex;
 uniform sampler2D uMainTex;
-uniform int uGrid;
+#if GRID
 uniform vec4 uGridLineColor;
 uniform float uGridLineWidth;
 uniform float uGridChecker;
-uniform int uShadows;
-uniform int uReceiveShadows;
+#endif
+#if SHADOWS
 uniform highp sampler2DShadow uShadowMap;
-uniform mat4 uShadowViewProj;
 uniform float uShadowStrength;
 uniform float uShadowBias;
-uniform float uShadowNormalBias;
 uniform float uShadowStep;
+#endif
 out vec4 fragColor;
-// 1 where the light reaches, less in the shadows (hard: one filtered tap; soft: nine around it).
+// 1 where the light reaches, less in the shadows.
 float Lit(vec3 n) {
-  if (uShadows == 0 || uReceiveShadows == 0) return 1.0;
-  vec4 clip = uShadowViewProj * vec4(vWorldPos + n * uShadowNormalBias, 1.0);
-  vec3 p = clip.xyz / clip.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  p.z -= uShadowBias;
-  float lit = 0.0;
-  if (uShadows == 1) {
-    lit = texture(uShadowMap, p);
-  } else {
-    for (int y = -1; y <= 1; ++y)
-      for (int x = -1; x <= 1; ++x) lit += texture(uShadowMap, p + vec3(float(x), float(y), 0.0) * uShadowStep);
-    lit /= 9.0;
-  }
+#if SHADOWS
+  vec3 p = vec3(vShadowPos.xy, vShadowPos.z - uShadowBias);
+#if SHADOWS == 1
+  float lit = texture(uShadowMap, p);
+#else
+  float h = 0.5 * uShadowStep;
+  float lit = 0.25 * (texture(uShadowMap, p + vec3(-h, -h, 0.0)) + texture(uShadowMap, p + vec3(h, -h, 0.0)) +
+                      texture(uShadowMap, p + vec3(-h, h, 0.0)) + texture(uShadowMap, p + vec3(h, h, 0.0)));
+#endif
   return mix(1.0, lit, uShadowStrength);
+#else
+  return 1.0;
+#endif
 }
 vec3 Grid(vec3 rgb, vec3 n) {
-  if (uGrid == 0 || n.y < 0.5) return rgb;
+#if GRID
+  if (n.y < 0.5) return rgb;
   vec2 toEdge = abs(fract(vCell + 0.5) - 0.5);
   vec2 blur = max(fwidth(vCell), vec2(1e-4));
   vec2 line = 1.0 - smoothstep(vec2(uGridLineWidth * 0.5), vec2(uGridLineWidth * 0.5) + blur, toEdge);
@@ -83,6 +92,9 @@ vec3 Grid(vec3 rgb, vec3 n) {
   float odd = mod(cell.x + cell.y, 2.0);
   rgb *= 1.0 - uGridChecker * odd;
   return mix(rgb, uGridLineColor.rgb, max(line.x, line.y) * uGridLineColor.a);
+#else
+  return rgb;
+#endif
 }
 void main() {
   vec4 albedo = uColor;
@@ -93,8 +105,7 @@ void main() {
   rgb = Grid(rgb, n);
   if (uLit == 1) {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    float direct = max(dot(n, -uLightDir), 0.0);
-    if (direct > 0.0) direct *= Lit(n);
+    float direct = max(dot(n, -uLightDir), 0.0) * Lit(n);
     rgb = rgb * (ambient + uLightColor * direct);
   }
   fragColor = vec4(rgb, albedo.a);
@@ -192,10 +203,10 @@ void main() { fragColor = uColor; }
 )";
 
 // The sky: one triangle over the whole viewport, from the horizon colour at its bottom edge to
-// the top colour at its top edge.
+// the top colour at its top edge, drawn after the opaque objects where the depth is still clear.
 inline constexpr const char* kSkyVertex = R"(void main() {
   vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-  gl_Position = vec4(corner, 1.0, 1.0);
+  gl_Position = vec4(corner, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
 }
 )";
 

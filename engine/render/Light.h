@@ -1,7 +1,8 @@
 // Light: the scene's directional light. It shines along its object's forward axis with a colour
 // and an intensity, and may cast shadows: a shadow map fitted around the objects that cast or
-// receive them, read hard (one filtered tap) or soft (3x3 filtered taps `shadowSoftness` texels
-// apart). The renderer uses one light: the first enabled one.
+// receive them, read hard (one filtered tap: a 2x2 texel blend) or soft (four filtered taps half
+// `shadowSoftness` texels around the point: a 3x3 texel footprint at 1). The renderer uses one light: the first enabled
+// one.
 #pragma once
 #include <span>
 #include <vector>

@@ -1,7 +1,8 @@
 // Renderer: the system that draws every frame (Render phase). Each frame it takes the enabled base
 // cameras by depth, works out what each sees (layers, frustum, materials, outlines, immediate
 // draws, debug lines) and hands the passes to its backend:
-//   - OpenGL: a forward renderer into the current GL context (one directional light + ambient,
+//   - OpenGL: a forward renderer into the current GL context (one directional light with its
+//     shadow map + hemisphere ambient, a sky gradient,
 //     lit/unlit, transparency back to front, inverted-hull outlines, overlay cameras over their
 //     base with the depth cleared, viewport rectangles, render textures and replacement passes);
 //   - null: every camera computation, nothing drawn (headless runs, tests); the draw lists are only
