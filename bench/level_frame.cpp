@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BusiestLevel.h"
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -54,34 +55,12 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
   // The second argument keeps the draw lists that a headless frame otherwise skips (the cost of
   // collecting them, side by side).
   Runtime::Get<Renderer>().KeepDrawListsWithoutPixels(state.range(1) != 0);
-  auto& script = Runtime::Get<InputScript>();
-  auto hooks = game::MakeAppHooks();
-  hooks.onStart(*rt, script);
-  SceneManager::LoadScene("Boot");
-  auto prepared = [] { return GameController::Instance().GameState() == EGameState::GamePrepare; };
-  for (int i = 0; i < 600 && !prepared(); ++i) rt->Frame();
-  GameLevelManager::Instance().LoadLevel(3010103);
-  for (int i = 0; i < 5; ++i) rt->Frame();
-  auto onLevel3 = [&] {
-    Scene* s = SceneManager::GetSceneByName("Level_03");
-    return prepared() && s && s->isLoaded() && !SceneManager::GetSceneByName("GameLoading");
-  };
-  for (int i = 0; i < 600 && !onLevel3(); ++i) rt->Frame();
-  if (!onLevel3()) {
-    state.SkipWithError("Level_03 did not load");
+  std::string error;
+  if (!bench_support::StartBusiestLevel(*rt, &error)) {
+    state.SkipWithError(error.c_str());
     return;
   }
-  for (int i = 0; i < 10; ++i) rt->Frame();  // the change's last steps: GamePrepare
-  GameController::Instance().ChangeState(EGameState::GamePlaying);
-  // The chasers in rings of thirty outside the pen, on the field, each ring a little further in.
-  const int chasers = static_cast<int>(state.range(0));
-  for (int i = 0; i < chasers; ++i) {
-    const float a = 6.2831853f * static_cast<float>(i % 30) / 30.0f + 0.1f * static_cast<float>(i / 30);
-    const float in = 1.0f - 0.04f * static_cast<float>(i / 30);
-    Vector3 at{8.0f * in * std::cos(a), 0.0f, 0.5f + 11.0f * in * std::sin(a)};
-    if (GameObject* e = Instantiate(PrefabRef{"Enemy"}, at, Quaternion::identity()))
-      if (auto* enemy = e->GetComponent<Enemy>()) EnemySpawner::JoinPool(*enemy);
-  }
+  bench_support::PlaceChasers(static_cast<int>(state.range(0)));
   for (NavMeshObstacle* o : FindObjectsOfType<NavMeshObstacle>()) o->set_carving(true);
   for (int i = 0; i < 60; ++i) rt->Frame();  // everyone under way, the carving applied
   state.counters["enemies_at_start"] = static_cast<double>(FindObjectsOfType<Enemy>().size());

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "bench/BusiestLevel.h"
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -58,31 +59,11 @@ void BM_BusiestLevelRendered(benchmark::State& state) {
     state.SkipWithError(("OpenGL backend unavailable: " + error).c_str());
     return;
   }
-  auto& script = Runtime::Get<InputScript>();
-  auto hooks = game::MakeAppHooks();
-  hooks.onStart(*rt, script);
-  SceneManager::LoadScene("Boot");
-  auto prepared = [] { return GameController::Instance().GameState() == EGameState::GamePrepare; };
-  for (int i = 0; i < 600 && !prepared(); ++i) rt->Frame();
-  GameLevelManager::Instance().LoadLevel(3010103);
-  for (int i = 0; i < 5; ++i) rt->Frame();
-  auto onLevel3 = [&] {
-    Scene* s = SceneManager::GetSceneByName("Level_03");
-    return prepared() && s && s->isLoaded() && !SceneManager::GetSceneByName("GameLoading");
-  };
-  for (int i = 0; i < 600 && !onLevel3(); ++i) rt->Frame();
-  if (!onLevel3()) {
-    state.SkipWithError("Level_03 did not load");
+  if (!bench_support::StartBusiestLevel(*rt, &error)) {
+    state.SkipWithError(error.c_str());
     return;
   }
-  for (int i = 0; i < 10; ++i) rt->Frame();
-  GameController::Instance().ChangeState(EGameState::GamePlaying);
-  for (int i = 0; i < 30; ++i) {
-    const float a = 6.2831853f * static_cast<float>(i) / 30.0f;
-    Vector3 at{8.0f * std::cos(a), 0.0f, 0.5f + 11.0f * std::sin(a)};
-    if (GameObject* e = Instantiate(PrefabRef{"Enemy"}, at, Quaternion::identity()))
-      if (auto* enemy = e->GetComponent<Enemy>()) EnemySpawner::JoinPool(*enemy);
-  }
+  bench_support::PlaceChasers(30);
   for (int i = 0; i < 90; ++i) rt->Frame();  // past the start shot's blend: the play view
   for (auto _ : state) {
     rt->Frame();
