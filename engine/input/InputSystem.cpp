@@ -5,6 +5,11 @@
 #include "engine/core/Runtime.h"
 
 namespace engine {
+namespace {
+bool Any(const std::array<bool, 3>& buttons) {
+  return std::find(buttons.begin(), buttons.end(), true) != buttons.end();
+}
+}  // namespace
 
 void InputSystem::QueueMouseMove(Vector2 p) { queue_.push_back({Kind::Move, 0, false, p}); }
 void InputSystem::QueueMouseButton(int b, bool down) { queue_.push_back({Kind::Button, b, down, {}}); }
@@ -31,9 +36,12 @@ void InputSystem::BeginFrame() {
   }
 
   // Apply events until one would overwrite a transition already seen this frame: a press and a
-  // release of the same button in one frame are split over two frames so that both are seen.
+  // release of the same button in one frame are split over two frames so that both are seen. A move
+  // after a press or release waits too: the transition is seen where it happened (a release carried
+  // off its widget by the next click's move would be no click).
   while (!queue_.empty()) {
     Event e = queue_.front();
+    if (e.kind == Kind::Move && (Any(down_) || Any(up_))) break;
     if (e.kind == Kind::Button && valid(e.code) && (down_[e.code] || up_[e.code])) break;
     if (e.kind == Kind::Key && (keysDown_.count(e.code) || keysUp_.count(e.code))) break;
     if (e.kind == Kind::Touch) {

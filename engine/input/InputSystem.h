@@ -1,7 +1,8 @@
 // InputSystem: collects input events from every source (SDL events, input scripts, a programmatic
 // driver in tests and bots) and turns them into the per-frame state Input reads. Events queued
 // between frames apply at the next frame's start, in order, so a press and a release queued
-// together still show as a down in one frame and an up in the next.
+// together still show as a down in one frame and an up in the next, and a move queued after a
+// press or release lands in the frame after it.
 #pragma once
 #include <array>
 #include <deque>

@@ -149,8 +149,8 @@ bool InputScript::Load(const std::string& file, std::string* error) {
 }
 
 bool InputScript::LoadText(const std::string& text, const std::string& name, std::string* error) {
-  fileName_ = name;
-  commands_.clear();
+  // Read into a list of its own: a script that does not load leaves the loaded one as it was.
+  std::vector<ScriptCommand> commands;
   std::istringstream lines(text);
   std::string line;
   int number = 0;
@@ -184,16 +184,23 @@ bool InputScript::LoadText(const std::string& text, const std::string& name, std
         return false;
       }
     }
-    commands_.push_back(std::move(c));
+    commands.push_back(std::move(c));
   }
   // A text the previous script also asked for keeps what was seen meanwhile.
   std::map<std::string, bool> expected;
-  for (const ScriptCommand& c : commands_)
+  for (const ScriptCommand& c : commands)
     if (c.name == "expect-log") expected[c.rest] = expectedLogs_.count(c.rest) && expectedLogs_[c.rest];
   expectedLogs_ = std::move(expected);
+  commands_ = std::move(commands);
+  fileName_ = name;
   loaded_ = true;
   next_ = 0;
   calls_ = 0;
+  // A new script starts afresh: an earlier one's failure is not this one's.
+  failed_ = false;
+  failure_.clear();
+  waitFrames_ = 0;
+  waitUntil_ = -1;
   return true;
 }
 

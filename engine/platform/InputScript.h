@@ -50,7 +50,8 @@ class InputScript final : public System {
   void RegisterCommand(const std::string& name, Handler handler, Validator validator = {});
   bool HasCommand(const std::string& name) const { return handlers_.count(name) > 0; }
 
-  // Parses and validates the file; false with `error` ("file:line: message").
+  // Parses and validates the file; false with `error` ("file:line: message"), and the script loaded
+  // before stays as it was. A script that loads starts afresh, an earlier failure forgotten.
   bool Load(const std::string& file, std::string* error = nullptr);
   bool LoadText(const std::string& text, const std::string& name, std::string* error = nullptr);
 

@@ -1,6 +1,10 @@
 // Pointer commands of input scripts reach colliders and widgets as a player's hand would.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -75,6 +79,45 @@ TEST_F(PointerScript, ClickPressesAndReleasesOverTheNamedWidget) {
   EXPECT_EQ(Play("frames 1\nclick StartButton\nframes 2\n"), "");
   EXPECT_EQ(clicks, 1);
   EXPECT_NE(Play("click NoSuchButton\n").find("no active object named 'NoSuchButton'"), std::string::npos);
+}
+
+// Commands with no frame between them: each press and release is seen where its command aimed it,
+// not where the next command has already moved the pointer.
+TEST_F(PointerScript, BackToBackPointerCommandsEachLandWhereTheyWereAimed) {
+  GameObject& canvas = GameObject::Create("Canvas");
+  canvas.AddComponent<Canvas>();
+  canvas.AddComponent<EventSystem>();
+  std::map<std::string, int> clicks;
+  std::map<std::string, RectTransform*> rects;
+  for (auto [name, x] : {std::pair{"Left", 0.25f}, std::pair{"Right", 0.75f}}) {
+    GameObject& button = GameObject::Create(name);
+    button.transform().SetParent(&canvas.transform());
+    rects[name] = &button.AddComponent<RectTransform>();
+    rects[name]->SetFixed({x, 0.5f}, {0, 0}, {200, 120});
+    button.AddComponent<Image>();
+    button.AddComponent<Button>().onClick.AddListener([&clicks, n = std::string(name)] { ++clicks[n]; });
+  }
+  rt.Frame();
+  auto at = [&](const char* name) {
+    Vector2 c = rects[name]->screenRect().center();
+    return std::to_string(c.x) + " " + std::to_string(c.y);
+  };
+  struct Case {
+    std::string script;
+    int left, right;
+  } cases[] = {
+      {"click Left\nclick Right\n", 1, 1},
+      {"click Right\nclick Left\nclick Right\n", 1, 2},
+      {"click Left\npress " + at("Right") + "\nrelease\n", 1, 1},
+      {"click Left\nmove " + at("Right") + "\n", 1, 0},
+      {"press " + at("Left") + "\nmove " + at("Right") + "\nrelease\n", 0, 0},
+  };
+  for (const Case& c : cases) {
+    clicks.clear();
+    EXPECT_EQ(Play(c.script + "frames 3\n"), "") << c.script;
+    EXPECT_EQ(clicks["Left"], c.left) << c.script;
+    EXPECT_EQ(clicks["Right"], c.right) << c.script;
+  }
 }
 
 TEST_F(PointerScript, BadPointerArgumentsAreRefusedBeforeTheRun) {

@@ -79,6 +79,25 @@ TEST_F(ScriptCheck, WhatTheCheckAcceptsRunsAsWritten) {
   EXPECT_NEAR(FramesToFinish(), 16, 1);
 }
 
+// One runtime plays many scripts (a test's several runs, a tool's levels): a script that loads starts
+// afresh, one that is refused leaves the loaded script where it stood.
+TEST_F(ScriptCheck, ALoadStartsAfreshAndARefusedLoadLeavesTheLoadedScript) {
+  std::string error;
+  ASSERT_TRUE(script->LoadText("expect-log a line nobody logs\n", "first.txt", &error)) << error;
+  FramesToFinish();
+  ASSERT_TRUE(script->failed());
+
+  ASSERT_TRUE(script->LoadText("frames 5\n", "second.txt", &error)) << error;
+  EXPECT_FALSE(script->failed()) << "the first script's failure is not the second's";
+  EXPECT_EQ(script->failure(), "");
+  rt->Frame();
+  rt->Frame();
+  EXPECT_FALSE(script->LoadText("frames 1\nframes 0\n", "third.txt", &error));
+  EXPECT_EQ(error.rfind("third.txt:2: ", 0), 0u) << error;
+  EXPECT_EQ(FramesToFinish(), 3) << "the second script goes on where it stood";
+  EXPECT_FALSE(script->failed());
+}
+
 // How a tool or a fuzzer checks a script held in memory: no runtime, no frame.
 TEST(ScriptCheckAlone, NeedsNoRuntime) {
   InputScript alone;
