@@ -74,3 +74,26 @@ TEST(CommandLine, EveryExecutableHasVersionHelpAndOneLineUsageErrors) {
     }
   }
 }
+
+// A value the option cannot take is a usage error like any other, before any work starts.
+TEST(CommandLine, AValueOutOfItsOptionsRangeIsAOneLineUsageError) {
+  const std::string level = std::string(BR_TOOLS_DIR) + "/blockrescue-level";
+  struct Case {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"check --chapter 0", "blockrescue-level: --chapter: '0' is out of range (from 1 to "},
+      {"check --chapter -1", "blockrescue-level: --chapter: '-1' is out of range (from 1 to "},
+      {"check --chapter abc", "blockrescue-level: --chapter: 'abc' is not a whole number"},
+      {"check --chapter 1.5", "blockrescue-level: --chapter: '1.5' is not a whole number"},
+      {"check --chapter ''", "blockrescue-level: --chapter: "},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunProgram(level, c.args);
+    EXPECT_EQ(r.code, 2) << c.args << "\n" << r.err;
+    EXPECT_EQ(Lines(r.err), 1) << c.args << "\n" << r.err;
+    EXPECT_EQ(r.err.rfind(c.says, 0), 0u) << c.args << "\n" << r.err;
+    EXPECT_NE(r.err.find("see 'blockrescue-level --help'"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << c.args << ": nothing was checked";
+  }
+}

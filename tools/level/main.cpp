@@ -17,6 +17,7 @@
 
 #include "app/CommandLine.h"
 #include "engine/core/Paths.h"
+#include "engine/platform/ScriptArgs.h"
 #include "engine/scene/SceneFile.h"
 #include "tools/level/GameRun.h"
 #include "tools/level/LevelPreview.h"
@@ -171,13 +172,22 @@ int main(int argc, char** argv) {
   CLI::App* check = app.add_subcommand("check", "search and play each level");
   check->add_option("LEVEL", levels, "scene names or level ids (default: the whole level table)");
   check->add_option("--write-scripts", scriptsDir, "keep the generated scripts in DIR");
-  int chapter = 0;
-  check->add_option("--chapter", chapter, "only the levels of this chapter (CHAPTER_ID)");
+  // Taken as text and read by the reader the game's own options use: a refusal is one line that
+  // names the option and the value.
+  std::string chapterText;
+  check->add_option("--chapter", chapterText, "only the levels of this chapter (CHAPTER_ID, from 1)")->type_name("N");
   std::string previewLevel, previewFile;
   CLI::App* preview = app.add_subcommand("preview", "draw a level from above with its witness placement");
   preview->add_option("LEVEL", previewLevel, "scene name or level id")->required();
   preview->add_option("FILE", previewFile, "PNG file to write")->required();
   if (auto code = cli::Parse(app, "blockrescue-level", argc, argv)) return *code;
+  int chapter = 0;
+  if (check->count("--chapter")) {
+    if (std::string why = engine::ScriptArgs::Int(chapterText, 1, engine::ScriptArgs::kIntMax, chapter); !why.empty()) {
+      std::cerr << cli::UsageErrorLine("blockrescue-level", "--chapter: " + why) << "\n";
+      return cli::kUsageError;
+    }
+  }
 
   if (assets.empty()) {
     std::cerr << "blockrescue-level: " << engine::FindAssetsDir().problem << " (or give --assets DIR)\n";
