@@ -3,6 +3,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include <cctype>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/animation/ProceduralClip.h"
@@ -14,9 +15,18 @@ namespace {
 // A refusal that knows where in the file it happened.
 struct LoadError : std::runtime_error {
   LoadError(const YAML::Node& at, const std::string& what)
-      : std::runtime_error(what), line(at.IsDefined() ? at.Mark().line + 1 : 0) {}
-  int line;
+      : std::runtime_error(what),
+        line(at.IsDefined() ? at.Mark().line + 1 : 0),
+        column(at.IsDefined() ? at.Mark().column + 1 : 0) {}
+  int line, column;
 };
+
+// "file:line:column: message", the column left out where it is not known.
+std::string Where(const std::string& source, int line, int column, const std::string& what) {
+  std::string at = source + ":" + std::to_string(line);
+  if (column > 0) at += ":" + std::to_string(column);
+  return at + ": " + what;
+}
 
 std::string Scalar(const YAML::Node& map, const char* key, bool required) {
   YAML::Node v = map[key];
@@ -28,14 +38,19 @@ std::string Scalar(const YAML::Node& map, const char* key, bool required) {
   return v.Scalar();
 }
 
+// YAML reads .inf and .nan as numbers; no time or threshold of a controller means either.
 float Number(const YAML::Node& map, const char* key, float fallback) {
   YAML::Node v = map[key];
   if (!v.IsDefined()) return fallback;
+  float f = 0;
   try {
-    return v.as<float>();
+    f = v.as<float>();
   } catch (const YAML::Exception&) {
     throw LoadError(v, std::string("'") + key + "' must be a number");
   }
+  if (!std::isfinite(f))
+    throw LoadError(v, std::string("'") + key + "' must be a finite number, not '" + v.Scalar() + "'");
+  return f;
 }
 
 void CheckKeys(const YAML::Node& map, std::initializer_list<const char*> known, const char* what) {
@@ -77,6 +92,8 @@ void ParseParameters(const YAML::Node& list, AnimatorController& c) {
       } catch (const YAML::Exception&) {
         throw LoadError(d, "bad default for parameter '" + param.name + "'");
       }
+      if (!std::isfinite(param.defaultValue))
+        throw LoadError(d, "the default of parameter '" + param.name + "' must be a finite number");
     }
     if (c.FindParameter(param.name) >= 0) throw LoadError(p, "parameter '" + param.name + "' is declared twice");
     c.parameters.push_back(param);
@@ -142,6 +159,8 @@ AnimatorCondition ParseCondition(const YAML::Node& n, const AnimatorController& 
     }
     while (end < number.size() && std::isspace(static_cast<unsigned char>(number[end]))) ++end;
     if (end != number.size()) throw LoadError(n, "bad number in condition '" + text + "'");
+    // A comparison with nan never holds and one with inf always or never: a typing slip either way.
+    if (!std::isfinite(cond.threshold)) throw LoadError(n, "the number in condition '" + text + "' must be finite");
   }
   while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
   while (!name.empty() && std::isspace(static_cast<unsigned char>(name.front()))) name.erase(0, 1);
@@ -226,10 +245,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
     }
     ParseTransitions(List(root, "transitions"), *c);
   } catch (const LoadError& e) {
-    if (error) *error = source + ":" + std::to_string(e.line) + ": " + e.what();
+    if (error) *error = Where(source, e.line, e.column, e.what());
     return nullptr;
   } catch (const YAML::Exception& e) {
-    if (error) *error = source + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg;
+    if (error) *error = Where(source, e.mark.line + 1, e.mark.column + 1, e.msg);
     return nullptr;
   }
   return c;

@@ -1,7 +1,8 @@
 // AnimatorController: the state machine an Animator plays, loaded from assets/animation/<name>.yaml.
 // Parameters (bool, trigger, float) drive transitions between states; each state plays one or more
-// procedural clips. A file that does not parse, names an unknown parameter, state or clip type, or a
-// clip setting the clip does not have, is refused with one line naming file, line and field.
+// procedural clips. A file that does not parse, names an unknown parameter, state or clip type, a
+// clip setting the clip does not have, or a number that is not finite, is refused with one line
+// "file:line:column: message".
 //
 //   parameters:
 //     - {name: Move, type: bool}            # bool | trigger | float; optional default

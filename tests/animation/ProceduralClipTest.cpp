@@ -94,18 +94,18 @@ transitions:
   EXPECT_EQ(go.transform().localPosition(), (Vector3{120 * 0.01f, 0, 0}));  // the offset is taken away again
 }
 
-TEST(ProceduralClip, ControllersWithMistakesAreRefusedWithFileAndLine) {
+TEST(ProceduralClip, ControllersWithMistakesAreRefusedWithFileLineAndColumn) {
   struct Case {
     const char* yaml;
     const char* message;
   };
   const Case cases[] = {
-      {"states:\n  - {name: A, clip: {type: moonwalk}}\n", "x.yaml:2: unknown clip type 'moonwalk'"},
+      {"states:\n  - {name: A, clip: {type: moonwalk}}\n", "x.yaml:2:21: unknown clip type 'moonwalk'"},
       {"states:\n  - {name: A, clip: {type: walkBob, heigth: 1}}\n", "has no setting 'heigth'"},
       {"states:\n  - {name: A, clip: {type: walkBob, height: tall}}\n", "height must be a number"},
       {"states:\n  - {name: A, clip: {type: ladderExtend}}\n", "needs a target"},
       {"states:\n  - {name: A}\ntransitions:\n  - {from: A, to: B, after: 1}\n",
-       "x.yaml:4: transition to unknown state 'B'"},
+       "x.yaml:4:19: transition to unknown state 'B'"},
       {"states:\n  - {name: A}\ntransitions:\n  - {from: A, to: A, when: [Go]}\n", "unknown parameter 'Go'"},
       {"parameters: [{name: T, type: trigger}]\nstates: [{name: A}]\ntransitions: [{from: A, to: A, when: ['!T']}]\n",
        "cannot be negated"},
@@ -122,6 +122,37 @@ TEST(ProceduralClip, ControllersWithMistakesAreRefusedWithFileAndLine) {
     EXPECT_FALSE(AnimatorController::Parse(c.yaml, "x.yaml", &error)) << c.yaml;
     EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
   }
+}
+
+// A comparison with nan never holds, one with inf always or never, a time of inf never ends: each is
+// a slip of the designer's, refused where it stands rather than played as a state that never leaves.
+TEST(ProceduralClip, NumbersThatAreNotFiniteAreRefusedWhereTheyStand) {
+  const std::string head = "parameters: [{name: Speed, type: float}]\nstates: [{name: A}, {name: B}]\ntransitions:\n";
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"  - {from: A, to: B, when: ['Speed > nan']}",
+       "x.yaml:4:29: the number in condition 'Speed > nan' must be finite"},
+      {"  - {from: A, to: B, when: ['Speed < inf']}",
+       "x.yaml:4:29: the number in condition 'Speed < inf' must be finite"},
+      {"  - {from: A, to: B, when: ['Speed > -INF']}", "x.yaml:4:29: the number in condition 'Speed > -INF' must be"},
+      {"  - {from: A, to: B, when: ['Speed > 1e39']}", "x.yaml:4:29: bad number in condition 'Speed > 1e39'"},
+      {"  - {from: A, to: B, after: .inf}", "x.yaml:4:29: 'after' must be a finite number, not '.inf'"},
+      {"  - {from: A, to: B, after: 1, duration: .nan}", "x.yaml:4:42: 'duration' must be a finite number"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(AnimatorController::Parse(head + c.line + "\n", "x.yaml", &error)) << c.line;
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.line << "\ngot: " << error;
+  }
+  std::string error;
+  EXPECT_FALSE(AnimatorController::Parse(
+      "parameters: [{name: Speed, type: float, default: .nan}]\nstates: [{name: A}]\n", "x.yaml", &error));
+  EXPECT_EQ(error, "x.yaml:1:50: the default of parameter 'Speed' must be a finite number");
+  EXPECT_TRUE(AnimatorController::Parse(head + "  - {from: A, to: B, when: ['Speed > -2.5e3']}\n", "x.yaml", &error))
+      << error;
 }
 
 }  // namespace
