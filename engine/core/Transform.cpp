@@ -14,10 +14,24 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
+void Transform::Invalidate() {
+  cached_ = 0;
+  for (auto& child : gameObject().children_) {
+    Transform& t = child->transform();
+    if (t.cached_ != 0) t.Invalidate();
+  }
+}
+
+// The world values are computed with the same operations, in the same order, as walking the chain
+// each time would: a kept value is exactly the one a fresh computation gives.
 Matrix4x4 Transform::localToWorldMatrix() const {
-  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-  Transform* p = parent();
-  return p ? p->localToWorldMatrix() * local : local;
+  if (!(cached_ & kMatrix)) {
+    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    Transform* p = parent();
+    worldMatrix_ = p ? p->localToWorldMatrix() * local : local;
+    cached_ |= kMatrix;
+  }
+  return worldMatrix_;
 }
 
 Vector3 Transform::position() const {
@@ -26,13 +40,21 @@ Vector3 Transform::position() const {
 }
 
 Quaternion Transform::rotation() const {
-  Transform* p = parent();
-  return p ? (p->rotation() * localRotation_).normalized() : localRotation_;
+  if (!(cached_ & kRotation)) {
+    Transform* p = parent();
+    worldRotation_ = p ? (p->rotation() * localRotation_).normalized() : localRotation_;
+    cached_ |= kRotation;
+  }
+  return worldRotation_;
 }
 
 Vector3 Transform::lossyScale() const {
-  Transform* p = parent();
-  return p ? Vector3::Scale(p->lossyScale(), localScale_) : localScale_;
+  if (!(cached_ & kScale)) {
+    Transform* p = parent();
+    worldScale_ = p ? Vector3::Scale(p->lossyScale(), localScale_) : localScale_;
+    cached_ |= kScale;
+  }
+  return worldScale_;
 }
 
 void Transform::set_position(Vector3 p) {

@@ -1,5 +1,7 @@
 // Transform: position, rotation and scale of a GameObject relative to its parent, and the
-// hierarchy. World values are derived from the parent chain on demand.
+// hierarchy. World values are derived from the parent chain when first asked for and kept until
+// this transform or one of its ancestors changes (local values or parent): every reader in a frame
+// shares one computation instead of walking the chain again.
 #pragma once
 #include <string>
 
@@ -85,11 +87,22 @@ class Transform final : public Component {
   void Touch() {
     hasChanged = true;
     ++version_;
+    if (cached_ != 0) Invalidate();
   }
+  // Forgets the world values kept here and below. A value is only kept while its parent's is (it
+  // is computed from it), so a transform with nothing kept has nothing kept below it either.
+  void Invalidate();
+
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
   uint64_t version_ = 0;
+
+  enum : uint8_t { kMatrix = 1, kRotation = 2, kScale = 4 };
+  mutable uint8_t cached_ = 0;  // which of the world values below are current
+  mutable Matrix4x4 worldMatrix_;
+  mutable Quaternion worldRotation_;
+  mutable Vector3 worldScale_;
 };
 
 }  // namespace engine

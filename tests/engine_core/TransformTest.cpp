@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -11,6 +15,21 @@ void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
   EXPECT_NEAR(a.x, b.x, eps);
   EXPECT_NEAR(a.y, b.y, eps);
   EXPECT_NEAR(a.z, b.z, eps);
+}
+
+// The world values walked up the chain from the local ones every time: what a kept value must be.
+Matrix4x4 FreshMatrix(const Transform& t) {
+  Matrix4x4 local = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+  return t.parent() ? FreshMatrix(*t.parent()) * local : local;
+}
+Quaternion FreshRotation(const Transform& t) {
+  return t.parent() ? (FreshRotation(*t.parent()) * t.localRotation()).normalized() : t.localRotation();
+}
+Vector3 FreshScale(const Transform& t) {
+  return t.parent() ? Vector3::Scale(FreshScale(*t.parent()), t.localScale()) : t.localScale();
+}
+Vector3 FreshPosition(const Transform& t) {
+  return t.parent() ? FreshMatrix(*t.parent()).MultiplyPoint3x4(t.localPosition()) : t.localPosition();
 }
 }  // namespace
 
@@ -53,5 +72,52 @@ TEST(Transform, EulerRoundTrip) {
     Quaternion q = Quaternion::Euler(e);
     Quaternion back = Quaternion::Euler(q.eulerAngles());
     EXPECT_LT(Quaternion::Angle(q, back), 0.05f) << ToString(e);
+  }
+}
+
+// World values are kept between reads; a change anywhere up the chain (local values or parent)
+// must show at once in every descendant, to the bit.
+TEST(Transform, KeptWorldValuesFollowEveryChangeUpTheChain) {
+  Runtime rt({});
+  Transform& root = GameObject::Create("Root").transform();
+  Transform& mid = GameObject::Create("Mid").transform();
+  Transform& leaf = GameObject::Create("Leaf").transform();
+  Transform& other = GameObject::Create("Other").transform();
+  mid.SetParent(&root, false);
+  leaf.SetParent(&mid, false);
+  root.set_localPosition({1, 2, 3});
+  root.set_localEulerAngles({10, 20, 30});
+  mid.set_localScale({2, 1, 0.5f});
+  mid.set_localPosition({0, 1, 0});
+  leaf.set_localPosition({0.5f, 0, 2});
+  leaf.set_localEulerAngles({0, 45, 0});
+  other.set_localPosition({-3, 0, 1});
+  other.set_localEulerAngles({0, -60, 0});
+
+  const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+      {"root moves", [&] { root.set_localPosition({4, -1, 2}); }},
+      {"root turns", [&] { root.set_localRotation(Quaternion::Euler(-30, 75, 5)); }},
+      {"root scales", [&] { root.set_localScale({1.5f, 3, 1}); }},
+      {"mid turns in world space", [&] { mid.Rotate({0, 30, 0}, true); }},
+      {"mid moves in world space", [&] { mid.set_position({7, 7, 7}); }},
+      {"leaf turns", [&] { leaf.Rotate({15, 0, 0}); }},
+      {"mid to another parent, world pose kept", [&] { mid.SetParent(&other, true); }},
+      {"the old parent moves (no longer above)", [&] { root.set_localPosition({-9, 0, 0}); }},
+      {"the new parent turns", [&] { other.set_localEulerAngles({0, 90, 0}); }},
+      {"mid to the root of the scene, local pose kept", [&] { mid.SetParent(nullptr, false); }},
+      {"leaf under root, world pose kept", [&] { leaf.SetParent(&root, true); }},
+      {"root scales again", [&] { root.set_localScale({0.5f, 0.5f, 0.5f}); }},
+  };
+  for (const auto& [what, change] : changes) {
+    for (const Transform* t : {&root, &mid, &leaf, &other}) (void)t->localToWorldMatrix(), (void)t->rotation(), (void)t->lossyScale();
+    change();
+    SCOPED_TRACE(what);
+    // The deepest first, so that nothing above has been asked again before it.
+    for (const Transform* t : {&leaf, &mid, &root, &other}) {
+      EXPECT_EQ(t->localToWorldMatrix(), FreshMatrix(*t)) << t->gameObject().name();
+      EXPECT_EQ(t->position(), FreshPosition(*t)) << t->gameObject().name();
+      EXPECT_EQ(t->rotation(), FreshRotation(*t)) << t->gameObject().name();
+      EXPECT_EQ(t->lossyScale(), FreshScale(*t)) << t->gameObject().name();
+    }
   }
 }
