@@ -95,21 +95,22 @@ TEST(Transform, KeptWorldValuesFollowEveryChangeUpTheChain) {
   other.set_localEulerAngles({0, -60, 0});
 
   const std::vector<std::pair<std::string, std::function<void()>>> changes = {
-      {"root moves", [&] { root.set_localPosition({4, -1, 2}); }},
+      {"root moves", [&] { root.set_localPosition(Vector3(4, -1, 2)); }},
       {"root turns", [&] { root.set_localRotation(Quaternion::Euler(-30, 75, 5)); }},
-      {"root scales", [&] { root.set_localScale({1.5f, 3, 1}); }},
-      {"mid turns in world space", [&] { mid.Rotate({0, 30, 0}, true); }},
-      {"mid moves in world space", [&] { mid.set_position({7, 7, 7}); }},
-      {"leaf turns", [&] { leaf.Rotate({15, 0, 0}); }},
+      {"root scales", [&] { root.set_localScale(Vector3(1.5f, 3, 1)); }},
+      {"mid turns in world space", [&] { mid.Rotate(Vector3(0, 30, 0), true); }},
+      {"mid moves in world space", [&] { mid.set_position(Vector3(7, 7, 7)); }},
+      {"leaf turns", [&] { leaf.Rotate(Vector3(15, 0, 0)); }},
       {"mid to another parent, world pose kept", [&] { mid.SetParent(&other, true); }},
-      {"the old parent moves (no longer above)", [&] { root.set_localPosition({-9, 0, 0}); }},
-      {"the new parent turns", [&] { other.set_localEulerAngles({0, 90, 0}); }},
+      {"the old parent moves (no longer above)", [&] { root.set_localPosition(Vector3(-9, 0, 0)); }},
+      {"the new parent turns", [&] { other.set_localEulerAngles(Vector3(0, 90, 0)); }},
       {"mid to the root of the scene, local pose kept", [&] { mid.SetParent(nullptr, false); }},
       {"leaf under root, world pose kept", [&] { leaf.SetParent(&root, true); }},
-      {"root scales again", [&] { root.set_localScale({0.5f, 0.5f, 0.5f}); }},
+      {"root scales again", [&] { root.set_localScale(Vector3(0.5f, 0.5f, 0.5f)); }},
   };
   for (const auto& [what, change] : changes) {
-    for (const Transform* t : {&root, &mid, &leaf, &other}) (void)t->localToWorldMatrix(), (void)t->rotation(), (void)t->lossyScale();
+    for (const Transform* t : {&root, &mid, &leaf, &other})
+      (void)t->localToWorldMatrix(), (void)t->rotation(), (void)t->lossyScale();
     change();
     SCOPED_TRACE(what);
     // The deepest first, so that nothing above has been asked again before it.
