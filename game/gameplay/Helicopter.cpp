@@ -1,11 +1,15 @@
 #include "game/gameplay/Helicopter.h"
 
+#include <cmath>
+
 #include "engine/animation/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenShortcuts.h"
@@ -16,6 +20,13 @@
 #include "game/logging/Debugger.h"
 
 BR_REGISTER_COMPONENT(Helicopter);
+
+float Helicopter::HeadingDegrees(const engine::Quaternion& rotation) {
+  const engine::Vector3 nose = rotation * engine::Vector3::forward();
+  // Straight up or down has no heading of its own: keep facing +z.
+  if (nose.x * nose.x + nose.z * nose.z < 1e-8f) return 0.0f;
+  return std::atan2(nose.x, nose.z) * engine::Mathf::Rad2Deg;
+}
 
 void Helicopter::Describe(engine::FieldVisitor& v) {
   Component::Describe(v);
@@ -69,5 +80,6 @@ void Helicopter::DoAnim() {
     if (anim) anim->SetTrigger("LadderUp");
   });
   s.Append(engine::DOMove(self, d + endOffset, kLeaveSeconds));
-  s.Join(engine::DORotate(self, engine::Vector3(20, 0, 0), kTiltSeconds));
+  // The nose dips about the heading the level gave it; a helicopter facing +z ends at (20, 0, 0).
+  s.Join(engine::DORotate(self, engine::Vector3(kTiltDegrees, HeadingDegrees(self.rotation()), 0), kTiltSeconds));
 }

@@ -2,8 +2,10 @@
 // originOffset, flies to the hover point (destination + targetOffset) in 2 s, lowers its ladder,
 // pulls every protagonist up to the hover point + protagonistMoveOffset while they shrink away
 // (seconds 2 to 4), raises the ladder and flies off to destination + endOffset (seconds 4 to 8),
-// tilting its nose to (20, 0, 0) over the first half second of that leg. Until the win it stays
-// where the level put it.
+// dipping its nose 20 degrees over the first half second of that leg. The dip keeps the heading
+// (the yaw) the level or prefab gave the helicopter: facing +z it ends at (20, 0, 0), turned to
+// show its side to the win camera it ends at (20, heading, 0). Until the win it stays where the
+// level put it.
 //
 // Needs an Animator (controller "Helicopter", triggers "LadderDown" and "LadderUp") on the object
 // or a child.
@@ -16,7 +18,8 @@
 
 namespace engine {
 class Animator;
-}
+struct Quaternion;
+}  // namespace engine
 class IEvent;
 
 class Helicopter : public engine::Component {
@@ -26,6 +29,7 @@ class Helicopter : public engine::Component {
   static constexpr float kLiftSeconds = 2.0f;
   static constexpr float kLeaveSeconds = 4.0f;
   static constexpr float kTiltSeconds = 0.5f;
+  static constexpr float kTiltDegrees = 20.0f;  // nose down, about the helicopter's own heading
 
   // World-space offsets from the destination.
   engine::Vector3 originOffset{20, 10, 0};
@@ -37,6 +41,9 @@ class Helicopter : public engine::Component {
 
   // Places the helicopter and starts the rescue sequence.
   void DoAnim();
+
+  // The yaw, in degrees, of the direction `rotation` turns the nose (+z) to, seen from above.
+  static float HeadingDegrees(const engine::Quaternion& rotation);
 
   void Describe(engine::FieldVisitor& v) override;
   void Awake() override;
