@@ -1,6 +1,8 @@
 // Memory over a long session: the game played headless as the executable runs it, level after
-// level, in cycles of three wins and two losses through the screens' own buttons (start, win, next;
-// start, lose, restart), the cycle's input script loaded anew each time. After ten cycles to settle
+// level, in cycles of three wins and two losses through the screens' own buttons (start, next;
+// start, restart), the cycle's input script loaded anew each time. The win and the loss themselves
+// are the game controller's state change that the debug layer's Win and Lose buttons call: those
+// buttons exist only in development builds, the state change in every build. After ten cycles to settle
 // (caches, pools, the allocator's arenas), 200 more: the resident set must stay flat, so the
 // counters say where it started and ended and by how much it grew (`rss_growth_pct`, under 1).
 #include <benchmark/benchmark.h>
@@ -18,6 +20,7 @@
 #include "engine/platform/InputScript.h"
 #include "engine/scene/SceneManager.h"
 #include "game/singletons/TestReset.h"
+#include "game/state/IGameController.h"
 #include "game/top/GameHooks.h"
 
 namespace {
@@ -27,15 +30,44 @@ namespace fs = std::filesystem;
 constexpr int kSettleCycles = 10;
 constexpr int kMeasuredCycles = 200;
 
-std::string Level(const char* end, const char* endState, const char* leave) {
+std::string Level(const char* endState, const char* leave) {
   return std::string("expect-state GamePrepare 1200\nframes 5\nclick StartButton\nexpect-state GamePlaying\n") +
-         "frames 5\nclick " + end + "\nexpect-state " + endState + " 60\nframes 5\nclick " + leave + "\n";
+         "frames 5\nend-level " + endState + "\nexpect-state " + endState + " 60\nframes 5\nclick " + leave + "\n";
 }
 
 std::string Cycle() {
-  const std::string win = Level("WinButton", "GameWin", "NextButton");
-  const std::string lose = Level("LoseButton", "GameLose", "RestartButton");
+  const std::string win = Level("GameWin", "NextButton");
+  const std::string lose = Level("GameLose", "RestartButton");
   return win + win + win + lose + lose;
+}
+
+// end-level GameWin|GameLose: what the debug layer's Win and Lose buttons do, while a level is played.
+void RegisterEndLevel(engine::InputScript& script) {
+  auto read = [](const engine::ScriptCommand& c, EGameState& state) -> std::string {
+    if (c.args.size() == 1 && c.args[0] == "GameWin")
+      state = EGameState::GameWin;
+    else if (c.args.size() == 1 && c.args[0] == "GameLose")
+      state = EGameState::GameLose;
+    else
+      return "end-level takes GameWin or GameLose";
+    return {};
+  };
+  script.RegisterCommand(
+      "end-level",
+      [read](const engine::ScriptCommand& c, int) {
+        EGameState state{};
+        read(c, state);
+        IGameController& game = IGameController::Instance();
+        if (!game.IsPlaying())
+          return engine::CommandResult::Fail(std::string("no level is being played (state ") +
+                                             ToString(game.GameState()) + ")");
+        game.ChangeState(state);
+        return engine::CommandResult::Done();
+      },
+      [read](const engine::ScriptCommand& c) {
+        EGameState state{};
+        return read(c, state);
+      });
 }
 
 // Resident set size in kB, from /proc/self/statm (pages).
@@ -61,6 +93,7 @@ void BM_LevelCyclesResidentSet(benchmark::State& state) {
   engine::InputScript& script = engine::Runtime::Get<engine::InputScript>();
   auto hooks = game::MakeAppHooks();
   if (hooks.onStart) hooks.onStart(*rt, script);
+  RegisterEndLevel(script);
   engine::SceneManager::LoadScene("Boot", engine::LoadSceneMode::Single);
 
   const std::string cycle = Cycle();
