@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavCrowd.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshBakeCache.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/TiledNavMesh.h"
@@ -57,7 +58,7 @@ bool MovedBeyond(const CarveBox& carved, const CarveBox& now, float threshold) {
 
 }  // namespace
 
-NavMeshWorld::NavMeshWorld() = default;
+NavMeshWorld::NavMeshWorld() : bakeCache_(std::make_unique<NavMeshBakeCache>()) {}
 
 NavMeshWorld::~NavMeshWorld() = default;
 
@@ -73,7 +74,7 @@ bool NavMeshWorld::Bake(const NavMeshGeometry& geometry, const NavMeshBuildSetti
                         const NavMeshSurface* owner) {
   ClearMesh();
   std::string why;
-  mesh_ = TiledNavMesh::Build(geometry, settings, &why);
+  mesh_ = TiledNavMesh::Build(geometry, settings, &why, bakeCache_.get());
   if (!mesh_) {
     if (error) *error = why;
     return false;

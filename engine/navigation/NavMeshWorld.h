@@ -29,6 +29,7 @@ namespace engine {
 // Detour stays behind these two: their headers are for the navigation module and its tests.
 class NavCrowd;
 class NavMeshAgent;
+class NavMeshBakeCache;
 class NavMeshObstacle;
 class NavMeshSurface;
 class TiledNavMesh;
@@ -47,6 +48,8 @@ class NavMeshWorld final : public System {
             const NavMeshSurface* owner = nullptr);
   void ClearMesh();
   TiledNavMesh* mesh() { return mesh_.get(); }
+  // Bakes of the run, by their exact input: a level loaded again takes its layers from here.
+  NavMeshBakeCache& bakeCache() { return *bakeCache_; }
   NavCrowd* crowd() { return crowd_.get(); }
   // Bumped whenever the mesh is replaced or removed; crowd indices and obstacle ids of an earlier
   // generation mean nothing.
@@ -80,6 +83,7 @@ class NavMeshWorld final : public System {
   void DrawMesh();
   void Compact();
 
+  std::unique_ptr<NavMeshBakeCache> bakeCache_;
   std::unique_ptr<TiledNavMesh> mesh_;
   std::unique_ptr<NavCrowd> crowd_;
   const NavMeshSurface* meshOwner_ = nullptr;  // compared only, never dereferenced

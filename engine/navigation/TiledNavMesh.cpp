@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/navigation/NavMeshBakeCache.h"
 #include "engine/navigation/NavMeshBaker.h"
 
 namespace engine {
@@ -50,14 +51,17 @@ TiledNavMesh::TiledNavMesh(const NavMeshBuildSettings& settings) : settings_(set
 TiledNavMesh::~TiledNavMesh() = default;
 
 std::unique_ptr<TiledNavMesh> TiledNavMesh::Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
-                                                  std::string* error) {
+                                                  std::string* error, NavMeshBakeCache* cache) {
   if (std::string refused = settings.Validate(); !refused.empty()) {
     if (error) *error = refused;
     return nullptr;
   }
   std::unique_ptr<TiledNavMesh> mesh(new TiledNavMesh(settings));
   BakedLayers layers;
-  if (!BakeTileLayers(geometry, settings, mesh->compressor_, layers, error)) return nullptr;
+  if (!cache || !cache->Find(geometry, settings, layers)) {
+    if (!BakeTileLayers(geometry, settings, mesh->compressor_, layers, error)) return nullptr;
+    if (cache && !layers.layers.empty()) cache->Keep(geometry, settings, layers);
+  }
   if (layers.layers.empty()) {
     if (error)
       *error = geometry.empty() ? "no geometry to bake" : "no walkable surface (do the walkable faces point up?)";

@@ -25,6 +25,8 @@
 
 namespace engine {
 
+class NavMeshBakeCache;
+
 // A point on the mesh and the polygon it lies on.
 struct NavPoint {
   dtPolyRef ref = 0;
@@ -39,8 +41,10 @@ class TiledNavMesh {
 
   // Bakes the geometry; nullptr with `error` set when the settings are unusable, Recast or Detour
   // refuse, or no walkable surface was found (often triangles wound the wrong way, facing down).
+  // With a `cache`, Recast's layers of an earlier bake of exactly this input are taken from it
+  // (the mesh is the same as a fresh bake's), and a fresh bake's are kept in it.
   static std::unique_ptr<TiledNavMesh> Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
-                                             std::string* error = nullptr);
+                                             std::string* error = nullptr, NavMeshBakeCache* cache = nullptr);
   ~TiledNavMesh();
   TiledNavMesh(const TiledNavMesh&) = delete;
   TiledNavMesh& operator=(const TiledNavMesh&) = delete;

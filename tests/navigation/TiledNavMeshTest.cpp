@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/navigation/NavMeshBakeCache.h"
 #include "engine/navigation/TiledNavMesh.h"
 #include "tests/navigation/GapLevel.h"
 
@@ -99,6 +100,81 @@ TEST(NavMeshBake, UnusableSettingsAreRefused) {
     EXPECT_FALSE(TiledNavMesh::Build(navtest::GapLevel(), s, &error)) << c.what;
     EXPECT_FALSE(error.empty()) << c.what;
   }
+}
+
+TEST(NavMeshBakeCache, ABakeTakenFromTheCacheIsTheFreshBakeAndCarvesTheSame) {
+  NavMeshBakeCache cache;
+  std::string error;
+  auto fresh = TiledNavMesh::Build(navtest::GapLevel(), {}, &error);
+  ASSERT_TRUE(fresh) << error;
+  // The first mesh of the cache is gone before the second is made: what was kept is its own copy.
+  ASSERT_TRUE(TiledNavMesh::Build(navtest::GapLevel(), {}, &error, &cache)) << error;
+  auto cached = TiledNavMesh::Build(navtest::GapLevel(), {}, &error, &cache);
+  ASSERT_TRUE(cached) << error;
+  EXPECT_EQ(cache.hits(), 1u);
+  EXPECT_EQ(cache.misses(), 1u);
+
+  auto triangles = [](const TiledNavMesh& mesh) {
+    std::vector<Vector3> out;
+    mesh.CollectTriangles(out);
+    return out;
+  };
+  auto same = [&](const char* when) {
+    EXPECT_EQ(cached->tileCount(), fresh->tileCount()) << when;
+    EXPECT_EQ(cached->polygonCount(), fresh->polygonCount()) << when;
+    const std::vector<Vector3> a = triangles(*fresh), b = triangles(*cached);
+    ASSERT_EQ(a.size(), b.size()) << when;
+    for (size_t i = 0; i < a.size(); ++i)
+      ASSERT_TRUE(a[i].x == b[i].x && a[i].y == b[i].y && a[i].z == b[i].z) << when << ", vertex " << i;
+    EXPECT_EQ(PathStatus(*cached, kWest, kEast), PathStatus(*fresh, kWest, kEast)) << when;
+  };
+  same("as baked");
+  const NavObstacleId a = fresh->AddObstacle(kGapBlock), b = cached->AddObstacle(kGapBlock);
+  fresh->Update();
+  cached->Update();
+  EXPECT_EQ(PathStatus(*cached, kWest, kEast), NavMeshPathStatus::PathPartial);
+  same("carved");
+  fresh->RemoveObstacle(a);
+  cached->RemoveObstacle(b);
+  fresh->Update();
+  cached->Update();
+  same("uncarved");
+}
+
+TEST(NavMeshBakeCache, AnyChangeOfTheInputBakesAfreshAndTheOldestEntryGoes) {
+  NavMeshBakeCache cache(2);
+  std::string error;
+  NavMeshBuildSettings wider;
+  wider.agentRadius = 0.6f;
+  NavMeshGeometry moved = navtest::GapLevel();
+  moved.AddBox(Matrix4x4::identity(), {-7, 0.25f, -7}, {1, 0.5f, 1});
+  NavMeshGeometry nudged;  // one vertex a hair higher than the gap level's
+  {
+    std::vector<navtest::LevelBox> boxes = navtest::GapLevelBoxes();
+    boxes[0].center.y = std::nextafter(boxes[0].center.y, 1.0f);
+    for (const auto& box : boxes) nudged.AddBox(Matrix4x4::identity(), box.center, box.size);
+  }
+  ASSERT_TRUE(TiledNavMesh::Build(navtest::GapLevel(), {}, &error, &cache)) << error;
+  const struct {
+    const char* what;
+    NavMeshGeometry geometry;
+    NavMeshBuildSettings settings;
+  } changes[] = {{"settings", navtest::GapLevel(), wider}, {"geometry", moved, {}}, {"one vertex", nudged, {}}};
+  for (const auto& change : changes) {
+    const uint64_t misses = cache.misses();
+    auto fromCache = TiledNavMesh::Build(change.geometry, change.settings, &error, &cache);
+    auto fresh = TiledNavMesh::Build(change.geometry, change.settings, &error);
+    ASSERT_TRUE(fromCache && fresh) << change.what << ": " << error;
+    EXPECT_EQ(cache.misses(), misses + 1) << change.what;
+    EXPECT_EQ(fromCache->polygonCount(), fresh->polygonCount()) << change.what;
+  }
+  EXPECT_EQ(cache.hits(), 0u);
+  EXPECT_EQ(cache.size(), 2u);
+  // The gap level was the oldest of four: it is baked again, the last change is still kept.
+  ASSERT_TRUE(TiledNavMesh::Build(navtest::GapLevel(), {}, &error, &cache)) << error;
+  EXPECT_EQ(cache.hits(), 0u);
+  ASSERT_TRUE(TiledNavMesh::Build(nudged, {}, &error, &cache)) << error;
+  EXPECT_EQ(cache.hits(), 1u);
 }
 
 TEST(NavMeshCarving, BoxInTheGapMakesThePathPartialAndRemovingItRestoresIt) {
