@@ -17,6 +17,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
+#include "engine/navigation/NavMeshBakeCache.h"
+#include "engine/navigation/NavMeshWorld.h"
 #include "engine/platform/EngineSystems.h"
 #include "engine/platform/InputScript.h"
 #include "engine/scene/SceneManager.h"
@@ -115,8 +117,10 @@ BENCHMARK_CAPTURE(BM_SceneLoadCheck, Level_01, "Level_01")->Unit(benchmark::kMic
 // A level change from GamePrepare to the next GamePrepare, Level_02 and Level_03 in turn: the
 // check, the loading screen, the unload, the load of the level and the UI, and the bake. Frames run
 // back to back; `frames` says how many it spans.
-// Apart, so that a profiler can count only the changes (callgrind --toggle-collect='*ChangeLevel*').
-[[gnu::noinline]] int ChangeLevel(engine::Runtime& rt, int level, const char* scene) {
+// `revisit`: both levels were played before in the run (a retry, the next round of the two), so
+// what the run keeps of a level (its baked navigation layers, its parsed prefabs) is there.
+// `first_visit`: all of that is dropped before every change, as for a level played the first time.
+static int RunChange(engine::Runtime& rt, int level, const char* scene) {
   GameLevelManager::Instance().LoadLevel(level);
   auto arrived = [&] {
     engine::Scene* s = engine::SceneManager::GetSceneByName(scene);
@@ -131,7 +135,15 @@ BENCHMARK_CAPTURE(BM_SceneLoadCheck, Level_01, "Level_01")->Unit(benchmark::kMic
   return frames;
 }
 
-void BM_LevelChange(benchmark::State& state) {
+// Apart, so that a profiler can count only the measured changes
+// (callgrind --toggle-collect='*ChangeLevel*'; the revisit's first round goes through RunChange).
+[[gnu::noinline]] int ChangeLevel(engine::Runtime& rt, int level, const char* scene) {
+  return RunChange(rt, level, scene);
+}
+
+static void ForgetWhatTheRunKept() { engine::Runtime::Get<engine::NavMeshWorld>().bakeCache().Clear(); }
+
+static void BM_LevelChange(benchmark::State& state, bool firstVisit) {
   engine::Debug::SetConsoleEcho(false);
   TempDirectory dir;
   auto rt = MakeRuntime(dir.path());
@@ -141,8 +153,19 @@ void BM_LevelChange(benchmark::State& state) {
   }
   const int levels[] = {3010102, 3010103};
   const char* scenes[] = {"Level_02", "Level_03"};
+  if (!firstVisit) {
+    for (int turn : {0, 1}) {
+      RunChange(*rt, levels[turn], scenes[turn]);
+      for (int i = 0; i < 10; ++i) rt->Frame();
+    }
+  }
   int turn = 0, frames = 0;
   for (auto _ : state) {
+    if (firstVisit) {
+      state.PauseTiming();
+      ForgetWhatTheRunKept();
+      state.ResumeTiming();
+    }
     const char* scene = scenes[turn];
     frames = ChangeLevel(*rt, levels[turn], scene);
     turn = 1 - turn;
@@ -155,4 +178,5 @@ void BM_LevelChange(benchmark::State& state) {
   rt.reset();
   Tov::TestReset::All();
 }
-BENCHMARK(BM_LevelChange)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelChange, revisit, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelChange, first_visit, true)->Unit(benchmark::kMillisecond);
