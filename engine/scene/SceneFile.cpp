@@ -12,6 +12,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/PrefabCache.h"
+#include "engine/scene/SceneManager.h"
 
 namespace engine::SceneFile {
 namespace {
@@ -152,6 +154,12 @@ void MergeObject(YAML::Node base, const YAML::Node& over, const std::string& fil
   }
 }
 
+// Parsed once for the running runtime; without one (tools), parsed every time.
+YAML::Node SharedPrefabObject(const std::string& file) {
+  if (SceneManager* sm = Runtime::TryGet<SceneManager>()) return sm->prefabs().Object(file);
+  return ParsePrefab(file);
+}
+
 }  // namespace
 
 void RegisterDocumentKind(const std::string& key, DocumentExpander expand) { Kinds()[key] = std::move(expand); }
@@ -169,7 +177,8 @@ YAML::Node ResolvePrefab(const YAML::Node& node, const std::string& file, int de
   if (!IsPlainName(name)) Fail(file, node["prefab"], "prefab", "'" + name + "' is not a prefab name");
   if (depth >= kMaxPrefabDepth) Fail(file, node["prefab"], "prefab", "prefabs nested too deep (a loop?)");
   std::string prefabFile = PrefabPath(name);
-  YAML::Node base = YAML::Clone(ResolvePrefab(ParsePrefab(prefabFile), prefabFile, depth + 1));
+  // The prefab's own document is shared by every instance (PrefabCache): merged into a clone.
+  YAML::Node base = YAML::Clone(ResolvePrefab(SharedPrefabObject(prefabFile), prefabFile, depth + 1));
   if (!base.IsMap()) Fail(prefabFile, base, "object", "expected an object (a map with a name)");
   MergeObject(base, node, file);
   return base;
@@ -212,8 +221,9 @@ YAML::Node ParseText(const std::string& text, const std::string& file) {
   }
 }
 
-YAML::Node ParsePrefab(const std::string& file) {
-  YAML::Node doc = Parse(file);
+YAML::Node ParsePrefab(const std::string& file) { return PrefabObjectOf(Parse(file), file); }
+
+YAML::Node PrefabObjectOf(const YAML::Node& doc, const std::string& file) {
   if (!doc.IsMap() || !doc["object"]) {
     SceneError e;
     e.file = file;

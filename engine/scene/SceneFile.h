@@ -59,6 +59,8 @@ std::string PrefabPath(const std::string& prefabName);
 YAML::Node Parse(const std::string& file);  // throws SceneLoadException
 // The `object:` of a prefab file; throws SceneLoadException.
 YAML::Node ParsePrefab(const std::string& file);
+// The same of a parsed prefab document; `file` names it in errors.
+YAML::Node PrefabObjectOf(const YAML::Node& doc, const std::string& file);
 // The same for text in memory; `file` names it in errors.
 YAML::Node ParseText(const std::string& text, const std::string& file);
 

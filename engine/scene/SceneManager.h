@@ -16,6 +16,7 @@ class Node;
 
 namespace engine {
 
+class PrefabCache;
 class Scene;
 
 enum class LoadSceneMode { Single, Additive };
@@ -78,6 +79,8 @@ class SceneManager final : public System {
   // document it read unusable (keep a YAML::Clone taken before the build).
   static void KeepParsed(const std::string& file, const YAML::Node& doc);
   static size_t keptDocuments();
+  // The prefab files parsed in this run, for the prefab instances of scene files.
+  PrefabCache& prefabs() { return *prefabs_; }
 
   SceneManager();
   ~SceneManager() override;
@@ -93,6 +96,7 @@ class SceneManager final : public System {
   std::vector<std::function<void(Scene&)>> loadedListeners_;
   struct KeptDocument;
   std::vector<std::unique_ptr<KeptDocument>> kept_;
+  std::unique_ptr<PrefabCache> prefabs_;
   static constexpr size_t kKeptDocuments = 8;
 };
 

@@ -13,6 +13,7 @@
 #include "engine/platform/EngineSystems.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/PrefabCache.h"
 #include "engine/scene/SceneDump.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
@@ -356,6 +357,56 @@ TEST_F(SceneFiles, PrefabInstancesMergeTheirOverridesAndPrefabsNest) {
   EXPECT_EQ(crate->transform().GetChild(1).gameObject().name(), "Label");
   EXPECT_EQ(&GameObject::Find("Keeper")->GetComponent<SceneProbe>()->target->gameObject(),
             &crate->transform().GetChild(0).gameObject());
+}
+
+TEST_F(SceneFiles, APrefabIsParsedOnceForAllItsInstancesAndAgainWhenItsTextChanges) {
+  Write("prefabs/Crate.yaml", "object:\n  name: Crate\n  components:\n    - type: SceneProbe\n      speed: 9\n");
+  Write("scenes/Yard.yaml", R"(objects:
+  - prefab: Crate
+    name: A
+    components:
+      - type: SceneProbe
+        speed: 3
+  - prefab: Crate
+    name: B
+  - name: Stack
+    children:
+      - prefab: Crate
+        name: C
+)");
+  auto speedOf = [](const char* name) {
+    GameObject* go = GameObject::Find(name);
+    return go && go->GetComponent<SceneProbe>() ? go->GetComponent<SceneProbe>()->speed : -1.0f;
+  };
+  PrefabCache& prefabs = Runtime::Get<SceneManager>().prefabs();
+  ASSERT_TRUE(SceneManager::LoadScene("Yard"));
+  EXPECT_EQ(prefabs.parses(), 1u);
+  // One instance's overrides never reach the others through the shared document.
+  EXPECT_FLOAT_EQ(speedOf("A"), 3.0f);
+  EXPECT_FLOAT_EQ(speedOf("B"), 9.0f);
+  EXPECT_FLOAT_EQ(speedOf("C"), 9.0f);
+  ASSERT_TRUE(SceneManager::LoadScene("Yard"));
+  EXPECT_EQ(prefabs.parses(), 1u);
+  EXPECT_FLOAT_EQ(speedOf("B"), 9.0f);
+
+  // The same size, written at once: only the text tells the edit apart.
+  Write("prefabs/Crate.yaml", "object:\n  name: Crate\n  components:\n    - type: SceneProbe\n      speed: 7\n");
+  ASSERT_TRUE(SceneManager::LoadScene("Yard"));
+  EXPECT_EQ(prefabs.parses(), 2u);
+  EXPECT_FLOAT_EQ(speedOf("B"), 7.0f);
+  EXPECT_FLOAT_EQ(speedOf("A"), 3.0f);
+
+  // A broken prefab fails every load until it is mended.
+  Write("prefabs/Crate.yaml", "object: [\n");
+  for (int i = 0; i < 2; ++i) {
+    errors.clear();
+    EXPECT_FALSE(SceneManager::LoadScene("Yard"));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("prefabs/Crate.yaml"), std::string::npos) << errors[0];
+  }
+  Write("prefabs/Crate.yaml", "object:\n  name: Crate\n  components:\n    - type: SceneProbe\n      speed: 5\n");
+  ASSERT_TRUE(SceneManager::LoadScene("Yard"));
+  EXPECT_FLOAT_EQ(speedOf("C"), 5.0f);
 }
 
 TEST_F(SceneFiles, AnInstancesRecordFieldKeepsThePrefabsOtherKeys) {
