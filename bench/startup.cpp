@@ -21,6 +21,7 @@
 #include "engine/navigation/NavMeshWorld.h"
 #include "engine/platform/EngineSystems.h"
 #include "engine/platform/InputScript.h"
+#include "engine/scene/PrefabCache.h"
 #include "engine/scene/SceneManager.h"
 #include "game/level/GameLevelManager.h"
 #include "game/level/SceneLoadCheck.h"
@@ -141,7 +142,10 @@ static int RunChange(engine::Runtime& rt, int level, const char* scene) {
   return RunChange(rt, level, scene);
 }
 
-static void ForgetWhatTheRunKept() { engine::Runtime::Get<engine::NavMeshWorld>().bakeCache().Clear(); }
+static void ForgetWhatTheRunKept() {
+  engine::Runtime::Get<engine::NavMeshWorld>().bakeCache().Clear();
+  engine::Runtime::Get<engine::SceneManager>().prefabs().Clear();
+}
 
 static void BM_LevelChange(benchmark::State& state, bool firstVisit) {
   engine::Debug::SetConsoleEcho(false);
