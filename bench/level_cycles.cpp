@@ -16,12 +16,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/EngineSystems.h"
 #include "engine/platform/InputScript.h"
 #include "engine/scene/SceneManager.h"
-#include "game/singletons/TestReset.h"
 #include "game/state/IGameController.h"
-#include "game/top/GameHooks.h"
+#include "game/top/HeadlessStart.h"
 
 namespace {
 
@@ -81,18 +79,12 @@ double ResidentKb() {
 void BM_LevelCyclesResidentSet(benchmark::State& state) {
   const fs::path dir = fs::temp_directory_path() / ("br-bench-cycles-" + std::to_string(std::random_device()()));
   fs::create_directories(dir);
-  Tov::TestReset::All();
   engine::Debug::SetConsoleEcho(false);
-  engine::RuntimeConfig cfg;
-  cfg.headless = true;
-  cfg.dataDir = dir.string();
-  cfg.assetsDir = BR_SOURCE_ASSETS_DIR;
-  cfg.developmentRun = true;  // the debug layer and the cheat keys, as a tester's run has them
-  auto rt = std::make_unique<engine::Runtime>(cfg);
-  engine::AddEngineSystems(*rt);
+  game::HeadlessOptions options;
+  options.dataDir = dir.string();
+  options.assetsDir = BR_SOURCE_ASSETS_DIR;
+  std::unique_ptr<engine::Runtime> rt = game::StartHeadless(options);
   engine::InputScript& script = engine::Runtime::Get<engine::InputScript>();
-  auto hooks = game::MakeAppHooks();
-  if (hooks.onStart) hooks.onStart(*rt, script);
   RegisterEndLevel(script);
   engine::SceneManager::LoadScene("Boot", engine::LoadSceneMode::Single);
 
@@ -118,8 +110,7 @@ void BM_LevelCyclesResidentSet(benchmark::State& state) {
   state.counters["rss_end_kb"] = after;
   state.counters["rss_growth_pct"] = before > 0 ? (after - before) * 100.0 / before : 0;
   state.counters["growth_per_cycle_kb"] = (after - before) / kMeasuredCycles;
-  rt.reset();
-  Tov::TestReset::All();
+  game::StopHeadless(rt);
   fs::remove_all(dir);
 }
 // One soak: 210 cycles, 1050 levels.

@@ -1,7 +1,8 @@
 // Test-only: puts the game's process-wide state back to a fresh start. Every test builds a new
 // engine::Runtime; singletons, the log façade and the start-up object remember things across runtimes
 // (a quit sets the singletons' shutting-down flags for good), so a test fixture calls
-// Tov::TestReset::All() before creating its runtime. The game itself never calls it.
+// Tov::TestReset::All() before creating its runtime (game::StartHeadless, game/top/HeadlessStart.h,
+// does so for the suites, the level checker and the benchmarks). The executable never calls it.
 #pragma once
 
 namespace Tov {

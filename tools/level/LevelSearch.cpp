@@ -18,8 +18,6 @@
 #include "engine/navigation/NavMeshPath.h"
 #include "engine/navigation/NavMeshWorld.h"
 #include "engine/navigation/TiledNavMesh.h"
-#include "engine/platform/EngineSystems.h"
-#include "engine/platform/InputScript.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 #include "game/data/DICT_LEVEL.h"
@@ -28,8 +26,7 @@
 #include "game/gameplay/EnemySpawner.h"
 #include "game/gameplay/GridRenderer.h"
 #include "game/gameplay/Protagonist.h"
-#include "game/singletons/TestReset.h"
-#include "game/top/GameHooks.h"
+#include "game/top/HeadlessStart.h"
 
 namespace level_tool {
 namespace {
@@ -42,23 +39,14 @@ class Headless {
   explicit Headless(const std::string& assetsDir) {
     std::string pattern = (std::filesystem::temp_directory_path() / "br_level_XXXXXX").string();
     if (mkdtemp(pattern.data())) dataDir_ = pattern;
-    Tov::TestReset::All();
     engine::Debug::SetConsoleEcho(false);
-    engine::RuntimeConfig cfg;
-    cfg.headless = true;
-    cfg.seed = 0;
-    cfg.dataDir = dataDir_;
-    cfg.assetsDir = assetsDir;
-    cfg.developmentRun = true;
-    runtime_ = std::make_unique<engine::Runtime>(cfg);
-    engine::AddEngineSystems(*runtime_);
-    auto& script = engine::Runtime::Get<engine::InputScript>();
-    auto hooks = game::MakeAppHooks();
-    if (hooks.onStart) hooks.onStart(*runtime_, script);
+    game::HeadlessOptions options;
+    options.dataDir = dataDir_;
+    options.assetsDir = assetsDir;
+    runtime_ = game::StartHeadless(options);
   }
   ~Headless() {
-    runtime_.reset();
-    Tov::TestReset::All();
+    game::StopHeadless(runtime_);
     std::error_code ec;
     if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
   }

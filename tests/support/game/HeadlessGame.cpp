@@ -1,11 +1,8 @@
 #include "tests/support/game/HeadlessGame.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/input/InputSystem.h"
-#include "engine/platform/EngineSystems.h"
 #include "engine/scene/SceneManager.h"
-#include "game/singletons/TestReset.h"
-#include "game/top/GameHooks.h"
+#include "game/top/HeadlessStart.h"
 #include "tests/support/engine/Frames.h"
 
 namespace test_support {
@@ -13,23 +10,15 @@ namespace test_support {
 void HeadlessGame::SetUp() {
   dataFolder_.emplace("br_game");
   dataDir = dataFolder_->string();
-  Tov::TestReset::All();
-  engine::RuntimeConfig cfg;
-  cfg.headless = true;
-  cfg.seed = 0;
-  cfg.dataDir = dataDir;
-  cfg.assetsDir = BR_SOURCE_ASSETS_DIR;
-  cfg.developmentRun = true;
-  runtime = std::make_unique<engine::Runtime>(cfg);
-  engine::AddEngineSystems(*runtime);
+  game::HeadlessOptions options;
+  options.dataDir = dataDir;
+  options.assetsDir = BR_SOURCE_ASSETS_DIR;
+  runtime = game::StartHeadless(options);
   script = &engine::Runtime::Get<engine::InputScript>();
-  auto hooks = game::MakeAppHooks();
-  if (hooks.onStart) hooks.onStart(*runtime, *script);
 }
 
 void HeadlessGame::TearDown() {
-  runtime.reset();
-  Tov::TestReset::All();  // closes the log file before its directory goes
+  game::StopHeadless(runtime);  // closes the log file before its directory goes
   dataFolder_.reset();
 }
 

@@ -1,6 +1,6 @@
-// The shared fixture of the game's suites: the game's process-wide state reset, a fresh temporary
-// data directory, the real assets, a headless runtime with a fixed step and seed 0, the systems
-// and start-up the executable has, and every platform log line captured.
+// The shared fixture of the game's suites: a fresh temporary data directory, the real assets, the
+// game started headless as the level checker starts it (game/top/HeadlessStart.h: process-wide state
+// reset, fixed step, seed 0, the systems and start-up the executable has), and every log line captured.
 #pragma once
 #include <gtest/gtest.h>
 
