@@ -55,9 +55,20 @@ std::optional<YAML::Node> YamlFieldReader::Take(const char* name) {
   if (!name) return f.node;
   if (!f.node.IsMap()) return std::nullopt;
   f.seen.insert(name);
-  YAML::Node n = f.node[name];
-  if (!n.IsDefined() || n.IsNull()) return std::nullopt;
-  return n;
+  // Looked up in the frame's own list of its fields rather than with operator[]: yaml-cpp's lookup
+  // inserts an empty entry into the document for every field a file leaves out (most of them),
+  // and walking yaml-cpp's map costs more than the list, made once per frame.
+  if (!f.indexed) {
+    for (auto it : f.node)
+      if (it.first.IsScalar()) f.fields.emplace_back(it.first.Scalar(), it.second);
+    f.indexed = true;
+  }
+  for (const auto& [key, value] : f.fields) {
+    if (key != name) continue;
+    if (!value.IsDefined() || value.IsNull()) return std::nullopt;
+    return value;
+  }
+  return std::nullopt;
 }
 
 void YamlFieldReader::CheckKeys(const Frame& f) const {

@@ -78,6 +78,8 @@ class YamlFieldReader final : public FieldVisitor {
     std::set<std::string> seen;
     bool checkKeys;
     std::string label;
+    std::vector<std::pair<std::string, YAML::Node>> fields = {};  // the map's entries, once looked up
+    bool indexed = false;
   };
   // The node for `name` in the current frame (the frame's node itself for list elements); nullopt when absent.
   std::optional<YAML::Node> Take(const char* name);
