@@ -1,10 +1,15 @@
 // GridRenderer: the level's placement grid. It keeps the level's tiles, builds the grid from them
-// when enabled (centred on its own position) and draws every tile each frame with
-// Graphics::DrawMesh. The white (placing field) material's alpha is 0 except while a block is
-// held; blocks draw their footprint (green where they may land, red where not) through DrawTiles.
+// when enabled (centred on its own position) and draws it each frame with Graphics::DrawMesh: the
+// tiles of each type as one mesh in world space (one draw a tile colour), made again only after a
+// tile's type changed (Tile::SetType). The white (placing field) material's alpha is 0 except while
+// a block is held; blocks draw their footprint (green where they may land, red where not) through
+// DrawTiles, one draw a cell, over the field. A headless run that keeps no draw lists draws nothing
+// and looks at no tile.
 //
 // Snapping works from the world origin, so a level puts its grid renderer at the origin.
 #pragma once
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -29,7 +34,8 @@ class GridRenderer : public engine::Component {
   std::shared_ptr<engine::Material> mat_White;
   std::shared_ptr<engine::Material> mat_Red;
   std::shared_ptr<engine::Material> mat_Green;
-  // Private copies made when enabled, used for all drawing; not saved.
+  // Private copies made when enabled, used for all drawing; not saved. The field of tiles draws
+  // with copies of these one render queue earlier, so that a footprint over it always comes after.
   std::shared_ptr<engine::Material> mat_InstanceWhite;
   std::shared_ptr<engine::Material> mat_InstanceRed;
   std::shared_ptr<engine::Material> mat_InstanceGreen;
@@ -43,7 +49,13 @@ class GridRenderer : public engine::Component {
   // tile get a new tile of type None (appended to `tiles`).
   void Init();
   void DrawTile(Tile::Type type, engine::Vector3 position, engine::Camera* camera) const;
-  void DrawAll(engine::Camera* camera) const;
+  // The grid's tiles, one draw a tile type present (the field meshes made again first when a tile
+  // changed since).
+  void DrawAll(engine::Camera* camera);
+  // The field mesh of one tile type as last made (none before the first draw or for None).
+  std::shared_ptr<const engine::Mesh> FieldMesh(Tile::Type type) const {
+    return fields_[static_cast<size_t>(type)].mesh;
+  }
   // Draws `type` over the footprint of a width × height block at `position`, shifted by `offset`.
   void DrawTiles(engine::Vector3 position, int w, int h, Tile::Type type, engine::Vector3 offset,
                  engine::Camera* camera) const;
@@ -64,5 +76,24 @@ class GridRenderer : public engine::Component {
   void OnDisable() override;
 
  private:
+  // Per cell (x * height + z), the type the field meshes show; the grid's change event marks them
+  // stale when a cell's type no longer matches.
+  struct FieldState {
+    std::vector<Tile::Type> drawn;
+    bool stale = true;
+  };
+  struct Field {
+    std::shared_ptr<engine::Mesh> mesh;
+    std::shared_ptr<engine::Material> material;
+  };
   void DescribeRows(engine::FieldVisitor& v);
+  // Whether anything reads what is drawn: false in a headless run that keeps no draw lists.
+  static bool Drawing();
+  void WatchTiles();
+  void BuildField();
+
+  std::array<Field, 4> fields_;  // by Tile::Type; None has none
+  std::shared_ptr<FieldState> fieldState_;
+  std::weak_ptr<engine::Mesh> fieldSource_;  // the tile mesh the fields were made from
+  std::uint64_t fieldSourceVersion_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
@@ -19,6 +20,7 @@
 #include "game/gameplay/MeshUtils.h"
 #include "game/gameplay/Tile.h"
 #include "game/singletons/TestReset.h"
+#include "tests/render/RenderTestSupport.h"
 #include "tests/support/engine/World.h"
 
 using engine::Vector3;
@@ -202,28 +204,101 @@ TEST_F(GridRendererTest, TheGridIsCentredOnTheRenderer) {
   EXPECT_EQ(r.tiles.size(), 24u);  // the tiles made the first time are kept, not doubled
 }
 
-TEST_F(GridRendererTest, DrawsEveryVisibleTileOnceAndNoneNothing) {
+TEST_F(GridRendererTest, DrawsEachTileTypeAsOneMeshMadeAgainOnlyWhenATileChanges) {
+  engine::Renderer& renderer = engine::Runtime::Get<engine::Renderer>();
+  renderer.KeepDrawListsWithoutPixels(true);
   GridRenderer& r =
       Make({}, 4, 4,
            {Saved(0, 0, Tile::Type::White, Tile::Type::White), Saved(1, 0, Tile::Type::Red, Tile::Type::Red),
-            Saved(2, 0, Tile::Type::Red, Tile::Type::None)});
-  engine::Renderer& renderer = engine::Runtime::Get<engine::Renderer>();
+            Saved(2, 0, Tile::Type::Red, Tile::Type::None), Saved(3, 2, Tile::Type::White, Tile::Type::White)});
   const size_t before = renderer.queuedMeshCount();
   r.DrawTile(Tile::Type::None, {}, nullptr);
   EXPECT_EQ(renderer.queuedMeshCount(), before);
   r.DrawAll(nullptr);
-  EXPECT_EQ(renderer.queuedMeshCount(), before + 2);
+  EXPECT_EQ(renderer.queuedMeshCount(), before + 2);  // red and white; None draws nothing
+  EXPECT_FALSE(r.FieldMesh(Tile::Type::Green));
+
+  // Each tile lies where its own draw put it: the tile mesh through the tile's matrix.
+  const engine::Mesh& quad = *r.mesh;
+  const float s = GridRenderer::kTileScale;
+  const auto tileAt = [&](int x, int y) {
+    return engine::Matrix4x4::TRS(r.grid->GetCenterWorldPosition(x, y), engine::Quaternion::Euler(90, 0, 0), {s, s, s});
+  };
+  auto white = r.FieldMesh(Tile::Type::White);
+  ASSERT_TRUE(white);
+  ASSERT_EQ(white->vertexCount(), 2 * quad.vertexCount());
+  ASSERT_EQ(white->triangleCount(), 2 * quad.triangleCount());
+  for (int i = 0; i < quad.vertexCount(); ++i) {
+    render_test::ExpectNear(white->vertices()[i], tileAt(0, 0).MultiplyPoint3x4(quad.vertices()[i]));
+    render_test::ExpectNear(white->vertices()[i + quad.vertexCount()],
+                            tileAt(3, 2).MultiplyPoint3x4(quad.vertices()[i]));
+    render_test::ExpectNear(white->normals()[i], {0, 1, 0});  // laid flat, facing up
+    EXPECT_EQ(white->uv()[i], quad.uv()[i]);
+  }
+  EXPECT_EQ(white->triangles()[quad.triangles().size()], quad.triangles()[0] + quad.vertexCount());
+  EXPECT_EQ(r.FieldMesh(Tile::Type::Red)->vertexCount(), quad.vertexCount());
+
+  // A footprint walk over unchanged cells, and another frame, leave the meshes as they are.
+  const uint64_t made = white->version();
   r.DrawTiles({0.2f, 0, 0.2f}, 2, 2, Tile::Type::Green, {0, 0.01f, 0}, nullptr);
-  EXPECT_EQ(renderer.queuedMeshCount(), before + 6);
+  EXPECT_EQ(renderer.queuedMeshCount(), before + 6);  // a footprint is one draw a cell
+  r.DrawAll(nullptr);
+  EXPECT_EQ(r.FieldMesh(Tile::Type::White)->version(), made);
+  // A type change shows in the next draw.
+  r.grid->GetGridObject(2, 0)->SetType(Tile::Type::White);
+  r.grid->GetGridObject(1, 0)->SetType(Tile::Type::None);
+  r.DrawAll(nullptr);
+  EXPECT_EQ(r.FieldMesh(Tile::Type::White)->vertexCount(), 3 * quad.vertexCount());
+  EXPECT_FALSE(r.FieldMesh(Tile::Type::Red));
   // The renderer draws every frame on its own; nothing is left over from the last frame.
   rt.Frame();
   EXPECT_EQ(renderer.queuedMeshCount(), 0u);
+
+  // Headless, with no draw lists kept, nothing is drawn and no tile looked at.
+  renderer.KeepDrawListsWithoutPixels(false);
+  r.grid->GetGridObject(0, 0)->SetType(Tile::Type::Red);
+  r.DrawAll(nullptr);
+  r.DrawTiles({}, 1, 1, Tile::Type::Green, {}, nullptr);
+  EXPECT_EQ(renderer.queuedMeshCount(), 0u);
+  EXPECT_FALSE(r.FieldMesh(Tile::Type::Red));
+  renderer.KeepDrawListsWithoutPixels(true);
+  r.DrawAll(nullptr);
+  EXPECT_EQ(r.FieldMesh(Tile::Type::Red)->vertexCount(), quad.vertexCount());
+  rt.Frame();
 
   // Without a grid nothing is drawn.
   r.set_enabled(false);
   r.DrawAll(nullptr);
   r.DrawTiles({}, 1, 1, Tile::Type::Green, {}, nullptr);
   EXPECT_EQ(renderer.queuedMeshCount(), 0u);
+}
+
+// The field is one item for the whole grid, sorted by its centre: a footprint cell beyond the centre
+// would come before it and be washed over by the field. The field draws first whatever the depths.
+TEST_F(GridRendererTest, AFootprintDrawsOverTheFieldWhereverItIs) {
+  std::vector<render_test::RecordingBackend::Recorded> passes;
+  engine::Renderer& renderer = engine::Runtime::Get<engine::Renderer>();
+  renderer.UseBackend(std::make_unique<render_test::RecordingBackend>(&passes));
+  engine::GameObject& camera = engine::GameObject::Create("Camera");
+  camera.transform().set_position({0, 8, -8});
+  camera.transform().LookAt({});
+  camera.AddComponent<engine::Camera>();
+  std::vector<std::shared_ptr<Tile>> tiles;
+  for (int x = 0; x < 6; ++x)
+    for (int y = 0; y < 6; ++y) tiles.push_back(Saved(x, y, Tile::Type::White, Tile::Type::White));
+  GridRenderer& r = Make({}, 6, 6, std::move(tiles));
+  r.mat_White->name = "field";
+  r.mat_Green->name = "footprint";
+  for (auto* m : {&r.mat_White, &r.mat_Green}) (*m)->renderMode = engine::RenderMode::Transparent;  // as the prefab's
+  r.set_enabled(false);  // the private copies again
+  r.set_enabled(true);
+  r.SetWhiteMatAlpha(0.5f);
+  for (Vector3 at : {Vector3{-2, 0, -2}, Vector3{2, 0, 2}})  // nearer the camera than the centre, and beyond
+    r.DrawTiles(at, 1, 1, Tile::Type::Green, {0, 0.01f, 0}, nullptr);
+  rt.Frame();
+  ASSERT_EQ(passes.size(), 1u);
+  EXPECT_EQ(passes[0].transparentNames, (std::vector<std::string>{"field", "footprint", "footprint"}));
+  renderer.UseNull();
 }
 
 TEST_F(GridRendererTest, WhiteAlphaChangesTheCopyOnly) {
