@@ -125,7 +125,7 @@ void GridRenderer::DrawTile(Tile::Type type, engine::Vector3 position, engine::C
 void GridRenderer::DrawAll(engine::Camera* camera) {
   if (!grid || !mesh || !fieldState_ || !Drawing()) return;
   if (fieldState_->stale || fieldSource_.lock() != mesh || fieldSourceVersion_ != mesh->version()) BuildField();
-  // In the order the tiles were drawn one by one: a cell's types were never drawn over each other.
+  // One draw a type present; cells of different types never overlap, so their order is free.
   for (Tile::Type type : {Tile::Type::Red, Tile::Type::White, Tile::Type::Green}) {
     const Field& f = fields_[static_cast<size_t>(type)];
     if (f.mesh && f.material) engine::Graphics::DrawMesh(f.mesh, engine::Matrix4x4::identity(), f.material, 0, camera);

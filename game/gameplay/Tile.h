@@ -28,7 +28,8 @@ class Tile {
   Type defalutType = Type::None;
   Type type = Type::None;
 
-  // Sets the drawn type and tells the grid the cell changed.
+  // Sets the drawn type and tells the grid the cell changed: in play, change `type` through this
+  // (the renderer makes its field meshes again on the grid's change event).
   void SetType(Type t);
   void SetDefalutType(Type t) { defalutType = t; }
   void ResetType() { SetType(defalutType); }
