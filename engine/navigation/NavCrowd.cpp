@@ -18,6 +18,8 @@ constexpr float kArriveDistance = 0.01f;  // closer than this to the target coun
 // at things that drift (a target jostled by its neighbours) and would otherwise search every time.
 constexpr float kReplanDistance = 0.1f;
 constexpr float kMaxAgentRadius = 2.0f;
+// How far around itself (in its own radii) an agent looks for neighbours and walls to avoid.
+constexpr float kCollisionQueryRadii = 6.0f;
 // The polygons a dtCrowd corridor holds (Detour's own limit for the paths it plans).
 constexpr int kCorridorPolys = 256;
 
@@ -38,11 +40,12 @@ DetourPtr<dtCrowd> NavCrowd::MakeCrowd(int maxAgents) const {
   const float maxRadius = std::max(kMaxAgentRadius, mesh_.settings().agentRadius * 2.0f);
   if (!crowd || !crowd->init(maxAgents, maxRadius, &mesh_.detourMesh())) return nullptr;
   *crowd->getEditableFilter(0) = mesh_.filter();
-  // Detour's default avoidance samples 7 directions over 5 refinement levels; 5 directions over 2
-  // levels steer as well around a few dozen agents at less than half the cost.
+  // Detour's default avoidance samples 7 directions on 2 rings over 5 refinement levels. One ring
+  // of 5 directions, refined once (12 samples), steers a packed crowd of chasers through gaps and
+  // around each other as well, at about half the cost of 2 rings.
   dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
   avoidance.adaptiveDivs = 5;
-  avoidance.adaptiveRings = 2;
+  avoidance.adaptiveRings = 1;
   avoidance.adaptiveDepth = 2;
   crowd->setObstacleAvoidanceParams(0, &avoidance);
   return crowd;
@@ -96,7 +99,9 @@ dtCrowdAgentParams NavCrowd::ToDetour(const NavAgentParams& p) const {
   d.height = std::max(p.height, 0.01f);
   d.maxAcceleration = std::max(p.acceleration, 0.0f);
   d.maxSpeed = std::max(p.speed, 0.0f);
-  d.collisionQueryRange = d.radius * 12.0f;
+  // Avoidance weighs at most the six nearest agents; in a packed crowd they are all within a few
+  // radii, and a wider range only makes the neighbour and wall searches longer.
+  d.collisionQueryRange = d.radius * kCollisionQueryRadii;
   d.pathOptimizationRange = d.radius * 30.0f;
   d.separationWeight = 2.0f;
   d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
@@ -247,6 +252,7 @@ float NavCrowd::remainingDistance(int agent) const {
 
 void NavCrowd::Update(float dt) {
   if (!crowd_ || dt <= 0.0f) return;
+  SkipAvoidanceWhereIdle();
   crowd_->update(dt, nullptr);
   for (int i = 0; i < capacity(); ++i) {
     Slot& s = slots_[i];
@@ -271,6 +277,22 @@ void NavCrowd::Update(float dt) {
       crowd_->resetMoveTarget(i);
       Finish(i, dt);
     }
+  }
+}
+
+void NavCrowd::SkipAvoidanceWhereIdle() {
+  // An agent with no target, no desired velocity and no desired speed gets a zero velocity from
+  // Detour's avoidance whatever its neighbours do (every sample it weighs is the zero vector), and
+  // the same zero without it: its samples are skipped, nothing else changes.
+  for (int i = 0; i < capacity(); ++i) {
+    if (!slots_[i].used) continue;
+    dtCrowdAgent* ag = crowd_->getEditableAgent(i);
+    const bool idle = ag->targetState == DT_CROWDAGENT_TARGET_NONE && ag->desiredSpeed == 0.0f && ag->dvel[0] == 0.0f &&
+                      ag->dvel[1] == 0.0f && ag->dvel[2] == 0.0f;
+    if (idle)
+      ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+    else
+      ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
   }
 }
 

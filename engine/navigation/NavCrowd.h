@@ -68,6 +68,7 @@ class NavCrowd {
   bool Grow();
   bool Plan(int agent);
   void Finish(int agent, float dt);
+  void SkipAvoidanceWhereIdle();
   void Stop(int agent);
   void Place(int agent, const NavPoint& point);
   dtCrowdAgentParams ToDetour(const NavAgentParams& p) const;
