@@ -1,6 +1,7 @@
 // The conventions every executable keeps: --version, --help, and a usage error as one line, exit 2.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -15,7 +16,9 @@ struct Result {
 };
 
 Result RunProgram(const std::string& exe, const std::string& args) {
-  const std::string errFile = std::string(BR_TEST_BINARY_DIR) + "/command_line_stderr.txt";
+  // One file per process: ctest runs this suite's cases side by side.
+  const std::string errFile =
+      std::string(BR_TEST_BINARY_DIR) + "/command_line_stderr_" + std::to_string(getpid()) + ".txt";
   const std::string cmd = exe + " " + args + " 2>" + errFile;
   Result r;
   FILE* p = popen(cmd.c_str(), "r");
@@ -28,6 +31,7 @@ Result RunProgram(const std::string& exe, const std::string& args) {
     while (size_t n = fread(buf.data(), 1, buf.size(), f)) r.err.append(buf.data(), n);
     std::fclose(f);
   }
+  std::remove(errFile.c_str());
   return r;
 }
 
