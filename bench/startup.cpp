@@ -21,7 +21,7 @@
 #include "engine/navigation/NavMeshWorld.h"
 #include "engine/platform/EngineSystems.h"
 #include "engine/platform/InputScript.h"
-#include "engine/scene/PrefabCache.h"
+#include "engine/scene/ParsedFileCache.h"
 #include "engine/scene/SceneManager.h"
 #include "game/level/GameLevelManager.h"
 #include "game/level/SceneLoadCheck.h"
@@ -144,7 +144,7 @@ static int RunChange(engine::Runtime& rt, int level, const char* scene) {
 
 static void ForgetWhatTheRunKept() {
   engine::Runtime::Get<engine::NavMeshWorld>().bakeCache().Clear();
-  engine::Runtime::Get<engine::SceneManager>().prefabs().Clear();
+  engine::Runtime::Get<engine::SceneManager>().parsedFiles().Clear();
 }
 
 static void BM_LevelChange(benchmark::State& state, bool firstVisit) {

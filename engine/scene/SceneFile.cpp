@@ -12,7 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/scene/PrefabCache.h"
+#include "engine/scene/ParsedFileCache.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine::SceneFile {
@@ -156,7 +156,7 @@ void MergeObject(YAML::Node base, const YAML::Node& over, const std::string& fil
 
 // Parsed once for the running runtime; without one (tools), parsed every time.
 YAML::Node SharedPrefabObject(const std::string& file) {
-  if (SceneManager* sm = Runtime::TryGet<SceneManager>()) return sm->prefabs().Object(file);
+  if (SceneManager* sm = Runtime::TryGet<SceneManager>()) return PrefabObjectOf(sm->parsedFiles().Document(file), file);
   return ParsePrefab(file);
 }
 
@@ -177,7 +177,7 @@ YAML::Node ResolvePrefab(const YAML::Node& node, const std::string& file, int de
   if (!IsPlainName(name)) Fail(file, node["prefab"], "prefab", "'" + name + "' is not a prefab name");
   if (depth >= kMaxPrefabDepth) Fail(file, node["prefab"], "prefab", "prefabs nested too deep (a loop?)");
   std::string prefabFile = PrefabPath(name);
-  // The prefab's own document is shared by every instance (PrefabCache): merged into a clone.
+  // The prefab's own document is shared by every instance (ParsedFileCache): merged into a clone.
   YAML::Node base = YAML::Clone(ResolvePrefab(SharedPrefabObject(prefabFile), prefabFile, depth + 1));
   if (!base.IsMap()) Fail(prefabFile, base, "object", "expected an object (a map with a name)");
   MergeObject(base, node, file);

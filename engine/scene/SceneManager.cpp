@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/scene/PrefabCache.h"
+#include "engine/scene/ParsedFileCache.h"
 #include "engine/scene/SceneFile.h"
 
 namespace engine {
@@ -41,7 +41,7 @@ struct SceneManager::KeptDocument {
   YAML::Node doc;
 };
 
-SceneManager::SceneManager() : prefabs_(std::make_unique<PrefabCache>()) {}
+SceneManager::SceneManager() : parsedFiles_(std::make_unique<ParsedFileCache>()) {}
 SceneManager::~SceneManager() = default;
 
 void SceneManager::KeepParsed(const std::string& file, const YAML::Node& doc) {

@@ -16,7 +16,7 @@ class Node;
 
 namespace engine {
 
-class PrefabCache;
+class ParsedFileCache;
 class Scene;
 
 enum class LoadSceneMode { Single, Additive };
@@ -79,8 +79,9 @@ class SceneManager final : public System {
   // document it read unusable (keep a YAML::Clone taken before the build).
   static void KeepParsed(const std::string& file, const YAML::Node& doc);
   static size_t keptDocuments();
-  // The prefab files parsed in this run, for the prefab instances of scene files.
-  PrefabCache& prefabs() { return *prefabs_; }
+  // The scene and prefab files parsed in this run, by their text: prefab instances in scene files
+  // and the checks before scene changes take their documents from here.
+  ParsedFileCache& parsedFiles() { return *parsedFiles_; }
 
   SceneManager();
   ~SceneManager() override;
@@ -96,7 +97,7 @@ class SceneManager final : public System {
   std::vector<std::function<void(Scene&)>> loadedListeners_;
   struct KeptDocument;
   std::vector<std::unique_ptr<KeptDocument>> kept_;
-  std::unique_ptr<PrefabCache> prefabs_;
+  std::unique_ptr<ParsedFileCache> parsedFiles_;
   static constexpr size_t kKeptDocuments = 8;
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/scene/ParsedFileCache.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 
@@ -20,18 +21,29 @@ std::string WhyNotLoadable(const std::string& sceneName) {
   engine::Scene& staging = rt.stagingScene();
   const size_t staged = staging.GetRootGameObjects().size();
   std::string why;
+  auto dropStaged = [&] {
+    auto roots = staging.GetRootGameObjects();
+    for (size_t i = roots.size(); i > staged; --i) rt.DestroyNow(*roots[i - 1]);
+  };
   try {
-    const YAML::Node doc = engine::SceneFile::Parse(file);
-    // The change loads it next: parsed once for both. The load gets a copy taken before this build
-    // (see KeepParsed); the check builds from the parsed document, whose marks name the lines.
-    YAML::Node copy = YAML::Clone(doc);
-    engine::SceneFile::BuildScene(doc, file, staging);
+    // Parsed once for the run while its text stays the same (every change checks the UI scene
+    // again), and the change loads it next from a copy of the same document (see KeepParsed).
+    // Builds read clones: a build may change the document it reads.
+    const YAML::Node parsed = engine::Runtime::Get<engine::SceneManager>().parsedFiles().Document(file);
+    YAML::Node copy = YAML::Clone(parsed);
+    try {
+      engine::SceneFile::BuildScene(YAML::Clone(parsed), file, staging);
+    } catch (const engine::SceneLoadException&) {
+      // A clone has no line marks: the same failure again from a fresh parse, whose marks name
+      // the lines.
+      dropStaged();
+      engine::SceneFile::BuildScene(engine::SceneFile::Parse(file), file, staging);
+    }
     engine::SceneManager::KeepParsed(file, copy);
   } catch (const std::exception& e) {
     why = e.what();
   }
-  auto roots = staging.GetRootGameObjects();
-  for (size_t i = roots.size(); i > staged; --i) rt.DestroyNow(*roots[i - 1]);
+  dropStaged();
   return why;
 }
 

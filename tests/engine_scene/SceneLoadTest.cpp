@@ -13,7 +13,7 @@
 #include "engine/platform/EngineSystems.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Instantiate.h"
-#include "engine/scene/PrefabCache.h"
+#include "engine/scene/ParsedFileCache.h"
 #include "engine/scene/SceneDump.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
@@ -378,7 +378,7 @@ TEST_F(SceneFiles, APrefabIsParsedOnceForAllItsInstancesAndAgainWhenItsTextChang
     GameObject* go = GameObject::Find(name);
     return go && go->GetComponent<SceneProbe>() ? go->GetComponent<SceneProbe>()->speed : -1.0f;
   };
-  PrefabCache& prefabs = Runtime::Get<SceneManager>().prefabs();
+  ParsedFileCache& prefabs = Runtime::Get<SceneManager>().parsedFiles();
   ASSERT_TRUE(SceneManager::LoadScene("Yard"));
   EXPECT_EQ(prefabs.parses(), 1u);
   // One instance's overrides never reach the others through the shared document.

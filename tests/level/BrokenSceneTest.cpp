@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/EngineSystems.h"
+#include "engine/scene/ParsedFileCache.h"
 #include "engine/scene/SceneManager.h"
 #include "game/level/SceneChangeController.h"
 #include "game/logging/Debugger.h"
@@ -104,6 +105,44 @@ TEST_F(BrokenScene, IsRefusedBeforeAnythingIsUnloadedAndLeavesNothingBehind) {
   ASSERT_TRUE(change.StartChange({"GameUI"}));
   ASSERT_TRUE(RunUntilSettled());
   EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "GameUI");
+}
+
+// The check keeps what it parsed for the run: a file refused again still names its line, and a
+// file edited between two changes (to the same size, at once) is checked and loaded as it now is.
+TEST_F(BrokenScene, ChecksOfAFileParsedBeforeNameTheLineAndSeeEveryEdit) {
+  SceneChangeController& change = SceneChangeController::Instance();
+  for (const BrokenFile& broken : kBrokenFiles) {
+    Write("Broken", broken.text);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      lines.clear();
+      EXPECT_FALSE(change.StartChange({"Broken", "GameUI"}));
+      bool named = false;
+      for (auto& l : lines) named = named || l.find(std::string("Broken") + broken.says) != std::string::npos;
+      EXPECT_TRUE(named) << broken.says << ", attempt " << attempt;
+      EXPECT_EQ(rt->stagingScene().rootCount(), 0);
+    }
+  }
+
+  engine::ParsedFileCache& parsed = engine::Runtime::Get<engine::SceneManager>().parsedFiles();
+  Write("Later", "objects:\n  - name: Fine_1\n");
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(change.StartChange({"Later", "GameUI"}));
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_NE(engine::GameObject::Find("Fine_1"), nullptr);
+    ASSERT_TRUE(change.StartChange({"Start", "GameUI"}));
+    ASSERT_TRUE(RunUntilSettled());
+  }
+  const uint64_t parses = parsed.parses();
+  Write("Later", "objects:\n  - name: Fine_2\n");
+  ASSERT_TRUE(change.StartChange({"Later", "GameUI"}));
+  ASSERT_TRUE(RunUntilSettled());
+  EXPECT_EQ(parsed.parses(), parses + 1) << "only the edited file is parsed again";
+  EXPECT_NE(engine::GameObject::Find("Fine_2"), nullptr);
+  EXPECT_EQ(engine::GameObject::Find("Fine_1"), nullptr);
+  Write("Later", kBroken);
+  lines.clear();
+  EXPECT_FALSE(change.StartChange({"Later", "GameUI"}));
+  EXPECT_TRUE(Has("[tam]切换场景失败,当前场景保持不变:"));
 }
 
 TEST_F(BrokenScene, ThatBreaksDuringTheChangeEndsItWithoutTheFinishCallback) {
