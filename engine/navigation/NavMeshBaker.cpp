@@ -4,7 +4,11 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <new>
+#include <system_error>
+#include <thread>
 
 namespace engine {
 
@@ -37,8 +41,126 @@ struct TileConfig {
 
 }  // namespace
 
+namespace {
+
+struct TileInput {
+  const NavMeshGeometry& geometry;
+  const std::vector<float>& triBounds;
+  const TileConfig& c;
+  Vector3 bmin, bmax;
+  dtTileCacheCompressor& compressor;
+};
+
+// What one worker keeps between tiles.
+struct TileScratch {
+  RecastLog ctx;
+  std::vector<int> tileTris;
+  std::vector<unsigned char> areas;
+};
+
+struct TileResult {
+  std::vector<BakedTileLayer> layers;
+  std::string error;  // empty when the tile baked (with or without layers)
+};
+
+void BakeTile(const TileInput& in, int tx, int tz, TileScratch& w, TileResult& out) {
+  const TileConfig& c = in.c;
+  const Vector3 bmin = in.bmin, bmax = in.bmax;
+  const float tileWorld = c.size * c.cs;
+  const std::vector<float>& verts = in.geometry.vertices();
+  const std::vector<int>& tris = in.geometry.triangles();
+  const std::vector<float>& triBounds = in.triBounds;
+  const int nverts = in.geometry.vertexCount();
+  const int ntris = in.geometry.triangleCount();
+  RecastLog& ctx = w.ctx;
+  const int fieldSize = c.size + c.border * 2;
+
+  float tmin[3] = {bmin.x + tx * tileWorld - c.border * c.cs, bmin.y, bmin.z + tz * tileWorld - c.border * c.cs};
+  float tmax[3] = {bmin.x + (tx + 1) * tileWorld + c.border * c.cs, bmax.y,
+                   bmin.z + (tz + 1) * tileWorld + c.border * c.cs};
+  w.tileTris.clear();
+  for (int t = 0; t < ntris; ++t) {
+    if (triBounds[t * 4 + 0] > tmax[0] || triBounds[t * 4 + 1] < tmin[0] || triBounds[t * 4 + 2] > tmax[2] ||
+        triBounds[t * 4 + 3] < tmin[2])
+      continue;
+    w.tileTris.insert(w.tileTris.end(), {tris[t * 3], tris[t * 3 + 1], tris[t * 3 + 2]});
+  }
+  if (w.tileTris.empty()) return;
+  const int n = static_cast<int>(w.tileTris.size() / 3);
+
+  RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
+  if (!solid || !rcCreateHeightfield(&ctx, *solid, fieldSize, fieldSize, tmin, tmax, c.cs, c.ch)) {
+    out.error = "cannot allocate a heightfield: " + ctx.last;
+    return;
+  }
+  w.areas.assign(static_cast<size_t>(n), 0);
+  rcMarkWalkableTriangles(&ctx, c.slope, verts.data(), nverts, w.tileTris.data(), n, w.areas.data());
+  if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, w.tileTris.data(), w.areas.data(), n, *solid,
+                            c.walkableClimb)) {
+    out.error = "cannot rasterise the level geometry: " + ctx.last;
+    return;
+  }
+  rcFilterLowHangingWalkableObstacles(&ctx, c.walkableClimb, *solid);
+  rcFilterLedgeSpans(&ctx, c.walkableHeight, c.walkableClimb, *solid);
+  rcFilterWalkableLowHeightSpans(&ctx, c.walkableHeight, *solid);
+
+  RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
+  if (!chf || !rcBuildCompactHeightfield(&ctx, c.walkableHeight, c.walkableClimb, *solid, *chf)) {
+    out.error = "cannot build a compact heightfield: " + ctx.last;
+    return;
+  }
+  solid.reset();
+  if (!rcErodeWalkableArea(&ctx, c.walkableRadius, *chf)) {
+    out.error = "cannot erode the walkable area: " + ctx.last;
+    return;
+  }
+  RecastPtr<rcHeightfieldLayerSet> lset(rcAllocHeightfieldLayerSet());
+  if (!lset || !rcBuildHeightfieldLayers(&ctx, *chf, c.border, c.walkableHeight, *lset)) {
+    out.error = "cannot build heightfield layers: " + ctx.last;
+    return;
+  }
+  for (int i = 0; i < lset->nlayers; ++i) {
+    const rcHeightfieldLayer& layer = lset->layers[i];
+    dtTileCacheLayerHeader header{};
+    header.magic = DT_TILECACHE_MAGIC;
+    header.version = DT_TILECACHE_VERSION;
+    header.tx = tx;
+    header.ty = tz;
+    header.tlayer = i;
+    std::copy(layer.bmin, layer.bmin + 3, header.bmin);
+    std::copy(layer.bmax, layer.bmax + 3, header.bmax);
+    header.width = static_cast<unsigned char>(layer.width);
+    header.height = static_cast<unsigned char>(layer.height);
+    header.minx = static_cast<unsigned char>(layer.minx);
+    header.maxx = static_cast<unsigned char>(layer.maxx);
+    header.miny = static_cast<unsigned char>(layer.miny);
+    header.maxy = static_cast<unsigned char>(layer.maxy);
+    header.hmin = static_cast<unsigned short>(layer.hmin);
+    header.hmax = static_cast<unsigned short>(layer.hmax);
+    unsigned char* data = nullptr;
+    int size = 0;
+    const dtStatus st =
+        dtBuildTileCacheLayer(&in.compressor, &header, layer.heights, layer.areas, layer.cons, &data, &size);
+    if (dtStatusFailed(st)) {
+      out.error = "cannot store a tile layer";
+      return;
+    }
+    BakedTileLayer baked;
+    baked.data.reset(data);
+    baked.size = size;
+    out.layers.push_back(std::move(baked));
+  }
+}
+
+}  // namespace
+
+int DefaultBakeThreads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return static_cast<int>(std::clamp(cores, 1u, 4u));
+}
+
 bool BakeTileLayers(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s, dtTileCacheCompressor& compressor,
-                    BakedLayers& out, std::string* error) {
+                    BakedLayers& out, std::string* error, int threads) {
   out = BakedLayers{};
   if (geometry.empty()) return true;
   const Bounds b = geometry.bounds();
@@ -67,11 +189,9 @@ bool BakeTileLayers(const NavMeshGeometry& geometry, const NavMeshBuildSettings&
   const int gridH = static_cast<int>(std::ceil((bmax.z - bmin.z) / c.cs));
   out.tilesX = std::max(1, (gridW + c.size - 1) / c.size);
   out.tilesZ = std::max(1, (gridH + c.size - 1) / c.size);
-  const float tileWorld = c.size * c.cs;
 
   const std::vector<float>& verts = geometry.vertices();
   const std::vector<int>& tris = geometry.triangles();
-  const int nverts = geometry.vertexCount();
   const int ntris = geometry.triangleCount();
   // Triangle bounds once, so each tile only looks at what overlaps it.
   std::vector<float> triBounds(static_cast<size_t>(ntris) * 4);
@@ -90,88 +210,41 @@ bool BakeTileLayers(const NavMeshGeometry& geometry, const NavMeshBuildSettings&
     triBounds[t * 4 + 3] = maxZ;
   }
 
-  RecastLog ctx;
-  std::vector<int> tileTris;
-  std::vector<unsigned char> areas;
-  const int fieldSize = c.size + c.border * 2;
-  for (int tz = 0; tz < out.tilesZ; ++tz) {
-    for (int tx = 0; tx < out.tilesX; ++tx) {
-      float tmin[3] = {bmin.x + tx * tileWorld - c.border * c.cs, bmin.y, bmin.z + tz * tileWorld - c.border * c.cs};
-      float tmax[3] = {bmin.x + (tx + 1) * tileWorld + c.border * c.cs, bmax.y,
-                       bmin.z + (tz + 1) * tileWorld + c.border * c.cs};
-      tileTris.clear();
-      for (int t = 0; t < ntris; ++t) {
-        if (triBounds[t * 4 + 0] > tmax[0] || triBounds[t * 4 + 1] < tmin[0] || triBounds[t * 4 + 2] > tmax[2] ||
-            triBounds[t * 4 + 3] < tmin[2])
-          continue;
-        tileTris.insert(tileTris.end(), {tris[t * 3], tris[t * 3 + 1], tris[t * 3 + 2]});
-      }
-      if (tileTris.empty()) continue;
-      const int n = static_cast<int>(tileTris.size() / 3);
-
-      RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
-      if (!solid || !rcCreateHeightfield(&ctx, *solid, fieldSize, fieldSize, tmin, tmax, c.cs, c.ch)) {
-        if (error) *error = "cannot allocate a heightfield: " + ctx.last;
-        return false;
-      }
-      areas.assign(static_cast<size_t>(n), 0);
-      rcMarkWalkableTriangles(&ctx, c.slope, verts.data(), nverts, tileTris.data(), n, areas.data());
-      if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tileTris.data(), areas.data(), n, *solid,
-                                c.walkableClimb)) {
-        if (error) *error = "cannot rasterise the level geometry: " + ctx.last;
-        return false;
-      }
-      rcFilterLowHangingWalkableObstacles(&ctx, c.walkableClimb, *solid);
-      rcFilterLedgeSpans(&ctx, c.walkableHeight, c.walkableClimb, *solid);
-      rcFilterWalkableLowHeightSpans(&ctx, c.walkableHeight, *solid);
-
-      RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
-      if (!chf || !rcBuildCompactHeightfield(&ctx, c.walkableHeight, c.walkableClimb, *solid, *chf)) {
-        if (error) *error = "cannot build a compact heightfield: " + ctx.last;
-        return false;
-      }
-      solid.reset();
-      if (!rcErodeWalkableArea(&ctx, c.walkableRadius, *chf)) {
-        if (error) *error = "cannot erode the walkable area: " + ctx.last;
-        return false;
-      }
-      RecastPtr<rcHeightfieldLayerSet> lset(rcAllocHeightfieldLayerSet());
-      if (!lset || !rcBuildHeightfieldLayers(&ctx, *chf, c.border, c.walkableHeight, *lset)) {
-        if (error) *error = "cannot build heightfield layers: " + ctx.last;
-        return false;
-      }
-      for (int i = 0; i < lset->nlayers; ++i) {
-        const rcHeightfieldLayer& layer = lset->layers[i];
-        dtTileCacheLayerHeader header{};
-        header.magic = DT_TILECACHE_MAGIC;
-        header.version = DT_TILECACHE_VERSION;
-        header.tx = tx;
-        header.ty = tz;
-        header.tlayer = i;
-        std::copy(layer.bmin, layer.bmin + 3, header.bmin);
-        std::copy(layer.bmax, layer.bmax + 3, header.bmax);
-        header.width = static_cast<unsigned char>(layer.width);
-        header.height = static_cast<unsigned char>(layer.height);
-        header.minx = static_cast<unsigned char>(layer.minx);
-        header.maxx = static_cast<unsigned char>(layer.maxx);
-        header.miny = static_cast<unsigned char>(layer.miny);
-        header.maxy = static_cast<unsigned char>(layer.maxy);
-        header.hmin = static_cast<unsigned short>(layer.hmin);
-        header.hmax = static_cast<unsigned short>(layer.hmax);
-        unsigned char* data = nullptr;
-        int size = 0;
-        const dtStatus st =
-            dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas, layer.cons, &data, &size);
-        if (dtStatusFailed(st)) {
-          if (error) *error = "cannot store a tile layer";
-          return false;
-        }
-        BakedTileLayer baked;
-        baked.data.reset(data);
-        baked.size = size;
-        out.layers.push_back(std::move(baked));
+  // Tiles are independent: workers take them in turn and the layers are put together in tile
+  // order, so the result is the same whatever the number of workers.
+  const TileInput in{geometry, triBounds, c, bmin, bmax, compressor};
+  const int tiles = out.tilesX * out.tilesZ;
+  std::vector<TileResult> results(static_cast<size_t>(tiles));
+  std::atomic<int> next{0};
+  auto work = [&] {
+    TileScratch scratch;
+    for (int t = next++; t < tiles; t = next++) {
+      try {
+        BakeTile(in, t % out.tilesX, t / out.tilesX, scratch, results[static_cast<size_t>(t)]);
+      } catch (const std::bad_alloc&) {
+        results[static_cast<size_t>(t)].error = "out of memory";
       }
     }
+  };
+  const int workers = std::clamp(threads <= 0 ? DefaultBakeThreads() : threads, 1, tiles);
+  std::vector<std::thread> helpers;
+  for (int i = 1; i < workers; ++i) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // fewer helpers, the same result
+    }
+  }
+  work();
+  for (std::thread& h : helpers) h.join();
+
+  for (TileResult& r : results) {
+    if (!r.error.empty()) {
+      if (error) *error = r.error;
+      out.layers.clear();
+      return false;
+    }
+    for (BakedTileLayer& layer : r.layers) out.layers.push_back(std::move(layer));
   }
   return true;
 }

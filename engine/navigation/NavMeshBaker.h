@@ -31,8 +31,12 @@ struct BakedLayers {
 };
 
 // False with `error` set when Recast refuses (e.g. out of memory); an empty result is not an error
-// here, the caller decides what a bake without walkable surface means.
+// here, the caller decides what a bake without walkable surface means. Tiles are baked by `threads`
+// workers (0: DefaultBakeThreads()), the result byte for byte the same for any number; the
+// compressor is called from all of them.
 bool BakeTileLayers(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
-                    dtTileCacheCompressor& compressor, BakedLayers& out, std::string* error = nullptr);
+                    dtTileCacheCompressor& compressor, BakedLayers& out, std::string* error = nullptr, int threads = 0);
+// The machine's cores, at most 4.
+int DefaultBakeThreads();
 
 }  // namespace engine

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "engine/navigation/NavMeshBakeCache.h"
+#include "engine/navigation/NavMeshBaker.h"
 #include "engine/navigation/TiledNavMesh.h"
 #include "tests/navigation/GapLevel.h"
 
@@ -99,6 +101,25 @@ TEST(NavMeshBake, UnusableSettingsAreRefused) {
     std::string error;
     EXPECT_FALSE(TiledNavMesh::Build(navtest::GapLevel(), s, &error)) << c.what;
     EXPECT_FALSE(error.empty()) << c.what;
+  }
+}
+
+TEST(NavMeshBake, TilesBakedByManyWorkersAreTheLayersOfOne) {
+  // A level of 36 tiles, with something in most of them.
+  NavMeshGeometry g = navtest::GapLevel(28.0f);
+  for (int i = 0; i < 12; ++i)
+    g.AddBox(Matrix4x4::TRS({-12.0f + 2 * i, 0, 3.0f * (i % 4) - 6}, Quaternion::Euler(0, 17.0f * i, 0), {1, 1, 1}),
+             {0, 0.5f, 0}, {1.2f, 1, 0.8f});
+  PassThroughCompressor compressor;
+  BakedLayers one, many;
+  std::string error;
+  ASSERT_TRUE(BakeTileLayers(g, {}, compressor, one, &error, 1)) << error;
+  ASSERT_TRUE(BakeTileLayers(g, {}, compressor, many, &error, 5)) << error;
+  EXPECT_EQ(one.tilesX * one.tilesZ, 36);
+  ASSERT_EQ(one.layers.size(), many.layers.size());
+  for (size_t i = 0; i < one.layers.size(); ++i) {
+    ASSERT_EQ(one.layers[i].size, many.layers[i].size) << "layer " << i;
+    EXPECT_EQ(std::memcmp(one.layers[i].data.get(), many.layers[i].data.get(), one.layers[i].size), 0) << "layer " << i;
   }
 }
 
