@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenShortcuts.h"
@@ -35,11 +36,13 @@ void Helicopter::Describe(engine::FieldVisitor& v) {
   v("endOffset", endOffset);
   v("protagonistMoveOffset", protagonistMoveOffset);
   v("flySound", flySound);
+  v("hiddenUntilRescue", hiddenUntilRescue);
 }
 
 void Helicopter::Awake() { animator = gameObject().GetComponentInChildren<engine::Animator>(true); }
 
 void Helicopter::Start() {
+  if (hiddenUntilRescue) Show(false);
   EventManager::Instance().AddListener(EEventType::Game_Win, EventHandle::Bind(this, &Helicopter::OnGameWin),
                                        gameObject());
 }
@@ -58,6 +61,7 @@ void Helicopter::DoAnim() {
   const engine::Vector3 d = GameHandler::Destination->transform().position();
   engine::Transform& self = transform();
   self.set_position(d + originOffset);
+  Show(true);
   engine::Audio::Play(flySound);
 
   engine::Ref<engine::Animator> anim = animator;
@@ -82,4 +86,9 @@ void Helicopter::DoAnim() {
   s.Append(engine::DOMove(self, d + endOffset, kLeaveSeconds));
   // The nose dips about the heading the level gave it; a helicopter facing +z ends at (20, 0, 0).
   s.Join(engine::DORotate(self, engine::Vector3(kTiltDegrees, HeadingDegrees(self.rotation()), 0), kTiltSeconds));
+}
+
+void Helicopter::Show(bool shown) {
+  for (engine::MeshRenderer* r : gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+    r->set_enabled(shown);
 }

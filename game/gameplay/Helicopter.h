@@ -5,7 +5,7 @@
 // dipping its nose 20 degrees over the first half second of that leg. The dip keeps the heading
 // (the yaw) the level or prefab gave the helicopter: facing +z it ends at (20, 0, 0), turned to
 // show its side to the win camera it ends at (20, heading, 0). Until the win it stays where the
-// level put it.
+// level put it (with hiddenUntilRescue, undrawn).
 //
 // Needs an Animator (controller "Helicopter", triggers "LadderDown" and "LadderUp") on the object
 // or a child.
@@ -37,6 +37,9 @@ class Helicopter : public engine::Component {
   engine::Vector3 endOffset{-30, 10, 30};
   engine::Vector3 protagonistMoveOffset{0, 1, 0};
   std::string flySound;  // as it sets off to the rescue
+  // Not drawn until the rescue starts: parked out of sight it would still stretch the sun's shadow
+  // map over its place (and show in a wide window's prepare shot).
+  bool hiddenUntilRescue = false;
   engine::Ref<engine::Animator> animator;
 
   // Places the helicopter and starts the rescue sequence.
@@ -51,4 +54,5 @@ class Helicopter : public engine::Component {
 
  private:
   bool OnGameWin(IEvent& e);
+  void Show(bool shown);
 };

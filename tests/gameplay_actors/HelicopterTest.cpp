@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/gameplay/Helicopter.h"
 #include "game/gameplay/Protagonist.h"
 #include "tests/gameplay_actors/ActorsFixture.h"
@@ -15,6 +17,14 @@ using engine::Vector3;
 namespace {
 
 using HelicopterTest = ActorsTest;
+
+// How many of the helicopter's renderers draw, of how many.
+std::pair<size_t, size_t> Drawn(const Helicopter& heli) {
+  const auto renderers = heli.gameObject().GetComponentsInChildren<engine::MeshRenderer>(true);
+  size_t on = 0;
+  for (const engine::MeshRenderer* r : renderers) on += r->enabled();
+  return {on, renderers.size()};
+}
 
 void ExpectNear(Vector3 a, Vector3 b, float tolerance, const char* what) {
   EXPECT_NEAR(a.x, b.x, tolerance) << what;
@@ -32,8 +42,11 @@ TEST_F(HelicopterTest, TwoProtagonistsAreLiftedTogetherBetweenSecondsTwoAndFour)
   engine::Transform& ladder = *heli.transform().Find("Ladder");
   Frames(1);
   ChangeState(EGameState::GamePlaying);
+  EXPECT_EQ(Drawn(heli).first, 0u) << "parked out of sight, undrawn";
   ChangeState(EGameState::GameWin);
   ExpectNear(heli.transform().position(), d + heli.originOffset, 1e-5f, "placed at once");
+  EXPECT_EQ(Drawn(heli).first, Drawn(heli).second) << "drawn from the rescue on";
+  EXPECT_GT(Drawn(heli).second, 10u);
 
   const Vector3 lift = d + heli.targetOffset + heli.protagonistMoveOffset;
   Frames(115);  // 1.92 s
@@ -112,6 +125,7 @@ TEST_F(HelicopterTest, StaysWhereTheLevelPutItUntilTheWin) {
   ChangeState(EGameState::GameLose);
   RunSeconds(3);
   EXPECT_EQ(heli.transform().position(), (Vector3{50, 0, 50}));
+  EXPECT_EQ(Drawn(heli).first, 0u);
 }
 
 }  // namespace
