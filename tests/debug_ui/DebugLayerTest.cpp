@@ -181,6 +181,60 @@ TEST_F(DebugLayerTest, TheLevelListHasOneEntryPerTableRowAndJumpsWithoutChanging
   EXPECT_EQ(ErrorCount(), 0);
 }
 
+// The list stays inside its place in the panel however many levels the table has: entries in rows
+// of equal columns, in table order left to right and top down, none over another; a table too long
+// for the rows at the template's height gets lower entries, a place narrower than one entry gets one
+// column of its width.
+TEST_F(DebugLayerTest, TheLevelListFillsItsPlaceInRowsWithoutRunningOver) {
+  ASSERT_EQ(Play("click DebugButton\nframes 2\n"), "");
+  UIDebugLevel* list = engine::FindObjectOfType<UIDebugLevel>();
+  ASSERT_NE(list, nullptr);
+  const engine::Rect area = list->m_levelParent->gameObject().GetComponent<engine::RectTransform>()->screenRect();
+  std::vector<engine::Rect> rects;
+  for (const auto& child : list->m_levelParent->gameObject().children())
+    rects.push_back(child->GetComponent<engine::RectTransform>()->screenRect());
+  ASSERT_EQ(rects.size(), TovkaData::DICT_LEVEL::Para().size());
+  ASSERT_GE(rects.size(), 4u);
+  for (size_t i = 0; i < rects.size(); ++i) {
+    SCOPED_TRACE(i);
+    const engine::Rect& r = rects[i];
+    EXPECT_TRUE(r.xMin() >= area.xMin() - 0.5f && r.xMax() <= area.xMax() + 0.5f && r.yMin() >= area.yMin() - 0.5f &&
+                r.yMax() <= area.yMax() + 0.5f)
+        << "outside the list's place";
+    for (size_t j = 0; j < i; ++j) {
+      const bool apart = r.xMin() >= rects[j].xMax() || rects[j].xMin() >= r.xMax() || r.yMin() >= rects[j].yMax() ||
+                         rects[j].yMin() >= r.yMax();
+      EXPECT_TRUE(apart) << "over entry " << j;
+    }
+    if (i > 0) {  // reading order: further right on the same row, or lower
+      const engine::Rect& p = rects[i - 1];
+      EXPECT_TRUE((r.yMax() == p.yMax() && r.xMin() > p.xMin()) || r.yMax() < p.yMax());
+    }
+  }
+  EXPECT_GT(rects[1].xMin(), rects[0].xMin()) << "more than one column";
+
+  struct Case {
+    int count;
+    engine::Vector2 area, item;
+    int columns;
+    engine::Vector2 size;
+  };
+  const Case cases[] = {
+      {20, {880, 560}, {280, 72}, 3, {(880 - 24) / 3.0f, (560 - 6 * 12) / 7.0f}},  // lowered to fit 7 rows
+      {6, {880, 560}, {280, 72}, 3, {(880 - 24) / 3.0f, 72}},                      // room to spare: template height
+      {2, {880, 560}, {280, 72}, 2, {(880 - 12) / 2.0f, 72}},                      // no empty columns
+      {5, {200, 560}, {280, 72}, 1, {200, 72}},                                    // narrower than an entry
+      {5, {0, 0}, {280, 72}, 1, {280, 72}},                                        // not under a canvas
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    const UIDebugLevel::ListGrid g = UIDebugLevel::Layout(c.count, c.area, c.item, 12);
+    EXPECT_EQ(g.columns, c.columns);
+    EXPECT_NEAR(g.item.x, c.size.x, 1e-3f);
+    EXPECT_NEAR(g.item.y, c.size.y, 1e-3f);
+  }
+}
+
 TEST_F(DebugLayerTest, ASecondChoiceWhileTheFirstLoadsLeavesTheRecordOnTheLevelComing) {
   ASSERT_EQ(Play("click DebugButton\nframes 2\n"), "");
   std::vector<UIDebugLevelItem*> items = engine::FindObjectsOfType<UIDebugLevelItem>();
