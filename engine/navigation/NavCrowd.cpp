@@ -281,14 +281,15 @@ void NavCrowd::Update(float dt) {
 }
 
 void NavCrowd::SkipAvoidanceWhereIdle() {
-  // An agent with no target, no desired velocity and no desired speed gets a zero velocity from
-  // Detour's avoidance whatever its neighbours do (every sample it weighs is the zero vector), and
-  // the same zero without it: its samples are skipped, nothing else changes.
+  // An agent with no target and no desired velocity (one not sent anywhere yet, or arrived) gets a
+  // zero velocity from Detour's avoidance whatever its neighbours do: its sampling pattern is laid
+  // along the desired velocity and scaled from it, so every sample it weighs is the zero vector.
+  // Without avoidance its new velocity is the desired one, the same zero; only the sampling goes.
   for (int i = 0; i < capacity(); ++i) {
     if (!slots_[i].used) continue;
     dtCrowdAgent* ag = crowd_->getEditableAgent(i);
-    const bool idle = ag->targetState == DT_CROWDAGENT_TARGET_NONE && ag->desiredSpeed == 0.0f && ag->dvel[0] == 0.0f &&
-                      ag->dvel[1] == 0.0f && ag->dvel[2] == 0.0f;
+    const bool idle = ag->targetState == DT_CROWDAGENT_TARGET_NONE && ag->dvel[0] == 0.0f && ag->dvel[1] == 0.0f &&
+                      ag->dvel[2] == 0.0f;
     if (idle)
       ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
     else
