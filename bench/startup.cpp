@@ -120,7 +120,9 @@ BENCHMARK_CAPTURE(BM_SceneLoadCheck, Level_01, "Level_01")->Unit(benchmark::kMic
 // back to back; `frames` says how many it spans.
 // `revisit`: both levels were played before in the run (a retry, the next round of the two), so
 // what the run keeps of a level (its baked navigation layers, its parsed prefabs) is there.
-// `first_visit`: all of that is dropped before every change, as for a level played the first time.
+// `first_visit`: all of that is dropped before every change, as for a level played the first time
+// in the run; its navigation layers come from the file an earlier run kept in the data directory.
+// `first_run`: those files are removed too, as for a level never played on this machine.
 static int RunChange(engine::Runtime& rt, int level, const char* scene) {
   GameLevelManager::Instance().LoadLevel(level);
   auto arrived = [&] {
@@ -142,12 +144,16 @@ static int RunChange(engine::Runtime& rt, int level, const char* scene) {
   return RunChange(rt, level, scene);
 }
 
-static void ForgetWhatTheRunKept() {
-  engine::Runtime::Get<engine::NavMeshWorld>().bakeCache().Clear();
+enum class Visit { Again, FirstInRun, FirstOnMachine };
+
+static void ForgetWhatTheRunKept(Visit visit) {
+  engine::NavMeshBakeCache& bakes = engine::Runtime::Get<engine::NavMeshWorld>().bakeCache();
+  bakes.Clear();
+  if (visit == Visit::FirstOnMachine && !bakes.directory().empty()) fs::remove_all(bakes.directory());
   engine::Runtime::Get<engine::SceneManager>().parsedFiles().Clear();
 }
 
-static void BM_LevelChange(benchmark::State& state, bool firstVisit) {
+static void BM_LevelChange(benchmark::State& state, Visit visit) {
   engine::Debug::SetConsoleEcho(false);
   TempDirectory dir;
   auto rt = MakeRuntime(dir.path());
@@ -157,7 +163,7 @@ static void BM_LevelChange(benchmark::State& state, bool firstVisit) {
   }
   const int levels[] = {3010102, 3010103};
   const char* scenes[] = {"Level_02", "Level_03"};
-  if (!firstVisit) {
+  if (visit == Visit::Again) {
     for (int turn : {0, 1}) {
       RunChange(*rt, levels[turn], scenes[turn]);
       for (int i = 0; i < 10; ++i) rt->Frame();
@@ -165,9 +171,9 @@ static void BM_LevelChange(benchmark::State& state, bool firstVisit) {
   }
   int turn = 0, frames = 0;
   for (auto _ : state) {
-    if (firstVisit) {
+    if (visit != Visit::Again) {
       state.PauseTiming();
-      ForgetWhatTheRunKept();
+      ForgetWhatTheRunKept(visit);
       state.ResumeTiming();
     }
     const char* scene = scenes[turn];
@@ -182,5 +188,6 @@ static void BM_LevelChange(benchmark::State& state, bool firstVisit) {
   rt.reset();
   Tov::TestReset::All();
 }
-BENCHMARK_CAPTURE(BM_LevelChange, revisit, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LevelChange, first_visit, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelChange, revisit, Visit::Again)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelChange, first_visit, Visit::FirstInRun)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelChange, first_run, Visit::FirstOnMachine)->Unit(benchmark::kMillisecond);

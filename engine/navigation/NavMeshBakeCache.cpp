@@ -1,40 +1,20 @@
 #include "engine/navigation/NavMeshBakeCache.h"
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/navigation/NavBakeFile.h"
 
 namespace engine {
 
 namespace {
-
-// The settings as the bytes of their fields (no padding between them, unlike the struct).
-std::vector<uint32_t> SettingsKey(const NavMeshBuildSettings& s) {
-  auto bits = [](float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-  };
-  return {bits(s.agentRadius),
-          bits(s.agentHeight),
-          bits(s.agentClimb),
-          bits(s.agentSlope),
-          bits(s.cellSize),
-          bits(s.cellHeight),
-          static_cast<uint32_t>(s.tileSize),
-          static_cast<uint32_t>(s.maxObstacles)};
-}
-
-// FNV-1a, only to pass over entries that cannot match before comparing in full.
-uint64_t Mix(uint64_t h, const void* data, size_t bytes) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
-  return h;
-}
-
-template <class T>
-bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
-  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
-}
 
 bool CopyLayers(const BakedLayers& from, BakedLayers& to) {
   to = BakedLayers{};
@@ -54,60 +34,96 @@ bool CopyLayers(const BakedLayers& from, BakedLayers& to) {
   return true;
 }
 
-uint64_t HashOf(const std::vector<uint32_t>& settings, const std::vector<float>& vertices,
-                const std::vector<int>& triangles) {
-  uint64_t h = 0xcbf29ce484222325ull;
-  h = Mix(h, settings.data(), settings.size() * sizeof(uint32_t));
-  h = Mix(h, vertices.data(), vertices.size() * sizeof(float));
-  return Mix(h, triangles.data(), triangles.size() * sizeof(int));
+std::string FileName(uint64_t hash) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%016" PRIx64 ".navbake", hash);
+  return name;
 }
 
 }  // namespace
 
 struct NavMeshBakeCache::Entry {
   uint64_t hash = 0;
-  std::vector<uint32_t> settings;
-  std::vector<float> vertices;
-  std::vector<int> triangles;
+  NavMeshBakeInput input;
   BakedLayers layers;
-
-  bool Matches(uint64_t h, const std::vector<uint32_t>& s, const std::vector<float>& v,
-               const std::vector<int>& t) const {
-    return hash == h && settings == s && SameBytes(vertices, v) && SameBytes(triangles, t);
-  }
 };
 
 NavMeshBakeCache::NavMeshBakeCache(size_t maxEntries) : maxEntries_(maxEntries) {}
 NavMeshBakeCache::~NavMeshBakeCache() = default;
 
+std::string NavMeshBakeCache::FileFor(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings) const {
+  if (directory_.empty()) return {};
+  return (std::filesystem::path(directory_) / FileName(NavMeshBakeInput::Of(geometry, settings).Hash())).string();
+}
+
 bool NavMeshBakeCache::Find(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings, BakedLayers& out) {
-  const std::vector<uint32_t> key = SettingsKey(settings);
-  const uint64_t hash = HashOf(key, geometry.vertices(), geometry.triangles());
-  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const std::unique_ptr<Entry>& e) {
-    return e->Matches(hash, key, geometry.vertices(), geometry.triangles());
-  });
-  if (it == entries_.end() || !CopyLayers((*it)->layers, out)) {
-    out = BakedLayers{};
-    ++misses_;
-    return false;
+  NavMeshBakeInput input = NavMeshBakeInput::Of(geometry, settings);
+  const uint64_t hash = input.Hash();
+  auto it = std::find_if(entries_.begin(), entries_.end(),
+                         [&](const std::unique_ptr<Entry>& e) { return e->hash == hash && e->input == input; });
+  if (it != entries_.end() && CopyLayers((*it)->layers, out)) {
+    std::rotate(it, it + 1, entries_.end());  // now the most recently used
+    ++hits_;
+    return true;
   }
-  std::rotate(it, it + 1, entries_.end());  // now the most recently used
-  ++hits_;
-  return true;
+  out = BakedLayers{};
+  if (!directory_.empty()) {
+    const std::filesystem::path file = std::filesystem::path(directory_) / FileName(hash);
+    std::ifstream in(file, std::ios::binary);
+    if (in) {
+      const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      auto entry = std::make_unique<Entry>();
+      std::string why;
+      if (in.bad())
+        why = "unreadable";
+      else if (NavBakeFile::Read(bytes, entry->input, entry->layers, &why) && !(entry->input == input))
+        why = "stale (baked from other geometry or settings)";
+      if (why.empty() && CopyLayers(entry->layers, out)) {
+        entry->hash = hash;
+        Remember(std::move(entry));
+        ++fileHits_;
+        return true;
+      }
+      if (!why.empty()) Debug::LogWarning("navigation: " + file.string() + " is " + why + "; baking afresh");
+      out = BakedLayers{};
+    }
+  }
+  ++misses_;
+  return false;
 }
 
 void NavMeshBakeCache::Keep(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
                             const BakedLayers& layers) {
-  if (maxEntries_ == 0) return;
   auto entry = std::make_unique<Entry>();
-  entry->settings = SettingsKey(settings);
-  entry->vertices = geometry.vertices();
-  entry->triangles = geometry.triangles();
-  entry->hash = HashOf(entry->settings, entry->vertices, entry->triangles);
-  if (!CopyLayers(layers, entry->layers)) return;
-  std::erase_if(entries_, [&](const std::unique_ptr<Entry>& e) {
-    return e->Matches(entry->hash, entry->settings, entry->vertices, entry->triangles);
-  });
+  entry->input = NavMeshBakeInput::Of(geometry, settings);
+  entry->hash = entry->input.Hash();
+  if (!directory_.empty()) {
+    // Written beside and renamed over: a run that stops half way leaves the old file or none.
+    namespace fs = std::filesystem;
+    const fs::path file = fs::path(directory_) / FileName(entry->hash);
+    const fs::path part = fs::path(file).concat(".part");
+    std::error_code ec;
+    fs::create_directories(directory_, ec);
+    const std::string bytes = NavBakeFile::Write(entry->input, layers);
+    bool written = false;
+    {
+      std::ofstream outFile(part, std::ios::binary | std::ios::trunc);
+      written = outFile && outFile.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && outFile.flush();
+    }
+    if (written) fs::rename(part, file, ec);
+    if (!written || ec) {
+      fs::remove(part, ec);
+      Debug::LogWarning("navigation: cannot keep the baked mesh in " + file.string() + "; the next run bakes again");
+    }
+  }
+  if (maxEntries_ == 0 || !CopyLayers(layers, entry->layers)) return;
+  Remember(std::move(entry));
+}
+
+void NavMeshBakeCache::Remember(std::unique_ptr<Entry> entry) {
+  if (maxEntries_ == 0) return;
+  std::erase_if(entries_,
+                [&](const std::unique_ptr<Entry>& e) { return e->hash == entry->hash && e->input == entry->input; });
   if (entries_.size() >= maxEntries_) entries_.erase(entries_.begin());
   entries_.push_back(std::move(entry));
 }

@@ -2,10 +2,13 @@
 // from (geometry and settings), so that a level loaded again is not rasterised again. Recast's half
 // of a bake is a function of that input alone; a kept result is handed out only when every vertex,
 // triangle index and setting is bit for bit the same, never on a hash alone.
+// With a directory, every bake is also kept there as a file (NavBakeFile) for later runs; a file
+// that is damaged or was baked from other input is never used, and says so in one line.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/navigation/NavMeshBaker.h"
@@ -22,22 +25,34 @@ class NavMeshBakeCache {
   NavMeshBakeCache(const NavMeshBakeCache&) = delete;
   NavMeshBakeCache& operator=(const NavMeshBakeCache&) = delete;
 
-  // A copy of the layers baked from exactly this input (memory from dtAlloc, as a bake gives);
-  // false when none is kept.
+  // Where bakes are kept between runs ("<data dir>/navmesh"); empty: in memory only.
+  void SetDirectory(std::string directory) { directory_ = std::move(directory); }
+  const std::string& directory() const { return directory_; }
+  // The file a bake of this input is kept in (empty without a directory).
+  std::string FileFor(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings) const;
+
+  // A copy of the layers baked from exactly this input (memory from dtAlloc, as a bake gives), from
+  // memory or else from the directory; false when none is kept.
   bool Find(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings, BakedLayers& out);
-  // Keeps a copy of `layers`, baked from this input; the least recently used entry goes when full.
+  // Keeps a copy of `layers`, baked from this input (and writes its file); the least recently used
+  // entry in memory goes when full.
   void Keep(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings, const BakedLayers& layers);
+  // Forgets what is in memory; files stay.
   void Clear();
 
   size_t size() const { return entries_.size(); }
   uint64_t hits() const { return hits_; }
+  uint64_t fileHits() const { return fileHits_; }
   uint64_t misses() const { return misses_; }
 
  private:
   struct Entry;
+  void Remember(std::unique_ptr<Entry> entry);
   std::vector<std::unique_ptr<Entry>> entries_;  // most recently used last
   size_t maxEntries_;
+  std::string directory_;
   uint64_t hits_ = 0;
+  uint64_t fileHits_ = 0;
   uint64_t misses_ = 0;
 };
 

@@ -58,7 +58,11 @@ bool MovedBeyond(const CarveBox& carved, const CarveBox& now, float threshold) {
 
 }  // namespace
 
-NavMeshWorld::NavMeshWorld() : bakeCache_(std::make_unique<NavMeshBakeCache>()) {}
+NavMeshWorld::NavMeshWorld() : bakeCache_(std::make_unique<NavMeshBakeCache>()) {
+  // A level is rasterised once per machine: later runs take its layers from the data directory.
+  if (Runtime* rt = Runtime::TryCurrent(); rt && !rt->config().dataDir.empty())
+    bakeCache_->SetDirectory(rt->config().dataDir + "/navmesh");
+}
 
 NavMeshWorld::~NavMeshWorld() = default;
 
