@@ -10,7 +10,9 @@
 namespace {
 
 std::string DataDir() {
-  // Tools and plain tests have no running game; they fall back to where the game would write.
+  // Tools have no running game; they fall back to where the game would write. A running game
+  // without a data directory keeps no files at all, like its Debug.log and preferences: a relative
+  // path here would land in whatever folder the process was started from.
   return engine::Application::isPlaying() ? engine::Application::persistentDataPath() : engine::DefaultDataDir();
 }
 
@@ -21,7 +23,9 @@ std::string AnalyticsCallLog::FolderIn(const std::string& dataDir) {
 }
 
 std::string AnalyticsCallLog::FilePath() const {
-  return (std::filesystem::path(FolderIn(DataDir())) / (m_service + ".jsonl")).string();
+  const std::string dir = DataDir();
+  if (dir.empty()) return {};
+  return (std::filesystem::path(FolderIn(dir)) / (m_service + ".jsonl")).string();
 }
 
 bool AnalyticsCallLog::Open() {
@@ -30,6 +34,7 @@ bool AnalyticsCallLog::Open() {
   if (m_file.is_open() && path == m_path) return true;
   m_file.close();
   m_path = path;
+  if (path.empty()) return false;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   m_file.open(path, std::ios::app | std::ios::binary);

@@ -3,7 +3,8 @@
 // each, appended to <persistent data dir>/analytics/<service>.jsonl and flushed per line so that a
 // crash loses nothing already reported. Clients mask keys and tokens before they get here.
 //
-// A file that cannot be opened costs that service its records (one error line), never the game.
+// A file that cannot be opened costs that service its records (one error line), never the game. A
+// running game with no data directory (a test's or a benchmark's runtime) records nothing.
 #pragma once
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -15,7 +16,7 @@ class AnalyticsCallLog {
 
   void Record(const std::string& call, nlohmann::ordered_json args = nlohmann::ordered_json::array());
   const std::string& service() const { return m_service; }
-  // <data dir>/analytics/<service>.jsonl for the data directory in use now.
+  // <data dir>/analytics/<service>.jsonl for the data directory in use now; empty when there is none.
   std::string FilePath() const;
   // The folder of the four files under a data directory.
   static std::string FolderIn(const std::string& dataDir);

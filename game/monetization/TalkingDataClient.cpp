@@ -52,7 +52,9 @@ void TalkingDataClient::OnStart(const std::string& appId, const std::string& cha
 }
 
 std::string TalkingDataClient::GetDeviceId() {
-  std::filesystem::path file = std::filesystem::path(m_log->FilePath()).parent_path() / "talkingdata.deviceid";
+  const std::string record = m_log->FilePath();
+  if (record.empty()) return NewDeviceId();  // nowhere to keep it: a new id each run
+  std::filesystem::path file = std::filesystem::path(record).parent_path() / "talkingdata.deviceid";
   std::string id;
   if (std::ifstream in(file); in) std::getline(in, id);
   if (id.size() == 32) return id;
