@@ -163,7 +163,8 @@ static void BM_LevelChange(benchmark::State& state, Visit visit) {
   }
   const int levels[] = {3010102, 3010103};
   const char* scenes[] = {"Level_02", "Level_03"};
-  if (visit == Visit::Again) {
+  // Both levels played once, so that what the run and the machine keep of them is there.
+  if (visit != Visit::FirstOnMachine) {
     for (int turn : {0, 1}) {
       RunChange(*rt, levels[turn], scenes[turn]);
       for (int i = 0; i < 10; ++i) rt->Frame();
