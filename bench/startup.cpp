@@ -22,6 +22,7 @@
 #include "engine/platform/EngineSystems.h"
 #include "engine/platform/InputScript.h"
 #include "engine/scene/ParsedFileCache.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 #include "game/level/GameLevelManager.h"
 #include "game/level/SceneLoadCheck.h"
@@ -119,9 +120,10 @@ BENCHMARK_CAPTURE(BM_SceneLoadCheck, Level_01, "Level_01")->Unit(benchmark::kMic
 // check, the loading screen, the unload, the load of the level and the UI, and the bake. Frames run
 // back to back; `frames` says how many it spans.
 // `revisit`: both levels were played before in the run (a retry, the next round of the two), so
-// what the run keeps of a level (its baked navigation layers, its parsed prefabs) is there.
-// `first_visit`: all of that is dropped before every change, as for a level played the first time
-// in the run; its navigation layers come from the file an earlier run kept in the data directory.
+// what the run keeps of a level (its baked navigation layers, its parsed scene file) is there.
+// `first_visit`: that is dropped before every change, as for a level played the first time in the
+// run (the UI scene and the prefabs, parsed by the run's earlier changes, stay); its navigation
+// layers come from the file an earlier run kept in the data directory.
 // `first_run`: those files are removed too, as for a level never played on this machine.
 static int RunChange(engine::Runtime& rt, int level, const char* scene) {
   GameLevelManager::Instance().LoadLevel(level);
@@ -146,11 +148,11 @@ static int RunChange(engine::Runtime& rt, int level, const char* scene) {
 
 enum class Visit { Again, FirstInRun, FirstOnMachine };
 
-static void ForgetWhatTheRunKept(Visit visit) {
+static void ForgetWhatTheRunKept(Visit visit, const char* scene) {
   engine::NavMeshBakeCache& bakes = engine::Runtime::Get<engine::NavMeshWorld>().bakeCache();
   bakes.Clear();
   if (visit == Visit::FirstOnMachine && !bakes.directory().empty()) fs::remove_all(bakes.directory());
-  engine::Runtime::Get<engine::SceneManager>().parsedFiles().Clear();
+  engine::Runtime::Get<engine::SceneManager>().parsedFiles().Forget(engine::SceneFile::ScenePath(scene));
 }
 
 static void BM_LevelChange(benchmark::State& state, Visit visit) {
@@ -174,7 +176,7 @@ static void BM_LevelChange(benchmark::State& state, Visit visit) {
   for (auto _ : state) {
     if (visit != Visit::Again) {
       state.PauseTiming();
-      ForgetWhatTheRunKept(visit);
+      ForgetWhatTheRunKept(visit, scenes[turn]);
       state.ResumeTiming();
     }
     const char* scene = scenes[turn];

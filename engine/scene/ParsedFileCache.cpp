@@ -20,4 +20,8 @@ YAML::Node ParsedFileCache::Document(const std::string& file) {
   return doc;
 }
 
+void ParsedFileCache::Forget(const std::string& file) {
+  std::erase_if(files_, [&](const Kept& k) { return k.file == file; });
+}
+
 }  // namespace engine

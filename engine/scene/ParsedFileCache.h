@@ -22,6 +22,7 @@ class ParsedFileCache {
   // SceneFile::Parse does; a file that fails is not kept.
   YAML::Node Document(const std::string& file);
   void Clear() { files_.clear(); }
+  void Forget(const std::string& file);
 
   size_t size() const { return files_.size(); }
   uint64_t parses() const { return parses_; }
