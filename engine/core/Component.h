@@ -9,7 +9,9 @@
 // Routines started by a component stop when it is destroyed or its object is deactivated
 // (disabling the component alone does not stop them).
 #pragma once
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -21,6 +23,15 @@ class GameObject;
 class Transform;
 class Collider;
 class FieldVisitor;
+class ComponentRegistry;
+
+// The trigger messages, as bits of Component::triggerMessages().
+enum TriggerMessage : uint8_t {
+  kTriggerEnter = 1,
+  kTriggerStay = 2,
+  kTriggerExit = 4,
+  kAllTriggerMessages = kTriggerEnter | kTriggerStay | kTriggerExit,
+};
 
 class Component : public Object {
  public:
@@ -68,9 +79,19 @@ class Component : public Object {
   // A Transform cannot be disabled or removed on its own; the engine asks.
   virtual bool IsTransform() const { return false; }
 
+  // The trigger messages this component's type handles (TriggerMessage bits), so that the physics
+  // world can pass over the pairs that nobody on either side hears. Known for components made by
+  // AddComponent or by type name; any other counts as handling all three.
+  uint8_t triggerMessages() const { return triggerMessages_; }
+
  private:
   friend class GameObject;
   friend class Runtime;
+  friend class ComponentRegistry;
+  template <class T>
+  void NoteType();
+
+  uint8_t triggerMessages_ = kAllTriggerMessages;
   GameObject* gameObject_ = nullptr;  // the owner; outlives this component
   bool enabled_ = true;
   bool awoken_ = false;
@@ -78,5 +99,22 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   int updateSlot_ = -1;         // index in the runtime's list of live behaviours
 };
+
+// The trigger messages T handles: those it (or a base between it and Component) overrides. A
+// handler that cannot be named from here (a private override, an overload) counts as handled.
+template <class T>
+constexpr uint8_t TriggerMessagesOf() {
+  using Default = void (Component::*)(Collider&);
+  uint8_t m = 0;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), Default>; }) m |= kTriggerEnter;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerStay), Default>; }) m |= kTriggerStay;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerExit), Default>; }) m |= kTriggerExit;
+  return m;
+}
+
+template <class T>
+void Component::NoteType() {
+  triggerMessages_ = TriggerMessagesOf<T>();
+}
 
 }  // namespace engine

@@ -9,9 +9,9 @@
 #include <typeindex>
 #include <vector>
 
-namespace engine {
+#include "engine/core/Component.h"
 
-class Component;
+namespace engine {
 
 class ComponentRegistry {
  public:
@@ -25,7 +25,13 @@ class ComponentRegistry {
   template <class T>
   static bool Add(const char* name) {
     return Register(
-        name, [] { return std::unique_ptr<Component>(std::make_unique<T>()); }, typeid(T));
+        name,
+        [] {
+          auto c = std::make_unique<T>();
+          c->template NoteType<T>();
+          return std::unique_ptr<Component>(std::move(c));
+        },
+        typeid(T));
   }
   static bool Register(const char* name, Factory create, std::type_index type);
   static const Entry* Find(std::string_view name);

@@ -13,6 +13,7 @@ GameObject::GameObject(std::string name, Scene& scene, bool active) : scene_(&sc
   name_ = std::move(name);
   activeSelf_ = active;
   auto t = std::make_unique<Transform>();
+  t->NoteType<Transform>();
   t->gameObject_ = this;
   transform_ = t.get();
   components_.push_back(std::move(t));

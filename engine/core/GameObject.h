@@ -38,6 +38,7 @@ class GameObject final : public Object {
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    c->template NoteType<T>();
     T& ref = *c;
     Attach(std::move(c));
     return ref;

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Rigidbody;
+struct ColliderRecord;
 
 // A collider's volume in its object's local space, before scaling.
 struct ColliderShape {
@@ -53,6 +54,7 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   bool registered_ = false;
+  ColliderRecord* record_ = nullptr;  // the world's record of it while registered
 };
 
 }  // namespace engine

@@ -63,21 +63,25 @@ class BodyWaker final : public btBroadphaseAabbCallback {
   }
 };
 
-// Which child of the other object touches `self`, for each contact point found by a pair test.
-class PairHits final : public btCollisionWorld::ContactResultCallback {
+// Which children of the other object touch a trigger: the points a pair test reports, as Bullet's
+// own contactPairTest hands them on (every point the algorithm finds, none kept in a manifold), of
+// which those at a distance of zero or less count.
+class TriggerHits final : public btManifoldResult {
  public:
-  explicit PairHits(const btCollisionObject* self) : self_(self) {}
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                           const btCollisionObjectWrapper*, int, int index1) override {
-    if (cp.getDistance() > 0) return 0;
-    int index = w0->getCollisionObject() == self_ ? index1 : index0;
-    if (std::find(indices.begin(), indices.end(), index) == indices.end()) indices.push_back(index);
-    return 0;
+  TriggerHits(const btCollisionObjectWrapper* trigger, const btCollisionObjectWrapper* other, std::vector<int>& indices)
+      : btManifoldResult(trigger, other), trigger_(trigger->getCollisionObject()), indices_(indices) {
+    indices_.clear();
   }
-  std::vector<int> indices;
+  void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+    if (depth > 0) return;
+    // A compound's child is reported through a wrapper of its own, on the same object.
+    int index = m_body0Wrap->getCollisionObject() == trigger_ ? m_index1 : m_index0;
+    if (std::find(indices_.begin(), indices_.end(), index) == indices_.end()) indices_.push_back(index);
+  }
 
  private:
-  const btCollisionObject* self_;
+  const btCollisionObject* trigger_;
+  std::vector<int>& indices_;
 };
 
 }  // namespace
@@ -91,6 +95,8 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphasePro
   if (!a || !b) return true;
   return PairAllowed(*a, *b, layers_);
 }
+
+bool EveryPair::needBroadphaseCollision(btBroadphaseProxy*, btBroadphaseProxy*) const { return true; }
 
 bool TriggerAwareDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
   if ((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
@@ -118,10 +124,9 @@ BodyRecord* PhysicsWorld::State::FindBody(const Rigidbody& rb) const {
   return it == bodies.end() || it->second->rb != &rb ? nullptr : it->second.get();
 }
 
-ColliderRecord* PhysicsWorld::State::FindCollider(const Collider& c) const {
-  auto it = colliders.find(c.GetInstanceID());
-  return it == colliders.end() || it->second->collider != &c ? nullptr : it->second.get();
-}
+ColliderRecord* PhysicsWorld::RecordOf(const Collider& c) { return c.record_; }
+
+ColliderRecord* PhysicsWorld::State::FindCollider(const Collider& c) const { return PhysicsWorld::RecordOf(c); }
 
 BodyRecord* PhysicsWorld::State::AttachmentOf(const Collider& c) const {
   for (const GameObject* g = &c.gameObject(); g; g = g->parent())
@@ -244,7 +249,11 @@ void PhysicsWorld::State::Attach(ColliderRecord& rec, Mode mode, BodyRecord* bod
   }
   std::unique_ptr<btCollisionObject> object;
   if (mode == Mode::Trigger) {
-    object = std::make_unique<btGhostObject>();
+    auto ghost = std::make_unique<btPairCachingGhostObject>();
+    // The broadphase has filtered already: the ghost's own cache must not apply Bullet's default
+    // group test on top (it would part a trigger from every static and kinematic object).
+    ghost->getOverlappingPairCache()->setOverlapFilterCallback(&everyPair);
+    object = std::move(ghost);
     object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
   } else {
     object = std::make_unique<btCollisionObject>();
@@ -424,38 +433,48 @@ void PhysicsWorld::State::WriteBack(BodyRecord& r) {
 // ---------------------------------------------------------------------------------------------
 // Triggers
 
-TriggerContacts::PairMap PhysicsWorld::State::FindTriggerPairs() {
-  TriggerContacts::PairMap now;
+void PhysicsWorld::State::FindTriggerPairs() {
+  found.clear();
+  std::vector<int> indices;
   for (auto& [id, rec] : colliders) {
     if (rec->mode != Mode::Trigger || rec->collider->IsDestroyPending()) continue;
-    auto* ghost = btGhostObject::upcast(rec->object.get());
-    if (!ghost) continue;
+    auto* ghost = static_cast<btPairCachingGhostObject*>(rec->object.get());
     // The overlap list is a cheap filter (padded boxes: it enters early and leaves late); the
     // pair test decides. Shapes whose own boxes (margins included) are apart this step cannot
-    // touch, so they skip the test, which is most of a step's cost in a crowd.
+    // touch, so they skip the test.
     btVector3 lo, hi;
     ghost->getCollisionShape()->getAabb(ghost->getWorldTransform(), lo, hi);
-    for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i) {
-      btCollisionObject* other = ghost->getOverlappingObject(i);
+    btBroadphasePairArray& pairs = ghost->getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+      btBroadphasePair& pair = pairs[i];
+      auto* other = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+      if (other == ghost) other = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
       const ObjectTag* tag = TagOf(other);
       if (!tag) continue;
       if (tag->kind == ObjectTag::Kind::Trigger && tag->collider->id < rec->id) continue;  // tested from its side
       btVector3 otherLo, otherHi;
       other->getCollisionShape()->getAabb(other->getWorldTransform(), otherLo, otherHi);
       if (!TestAabbAgainstAabb2(lo, hi, otherLo, otherHi)) continue;
-      PairHits hits(ghost);
-      world.contactPairTest(ghost, other, hits);
-      for (int index : hits.indices) {
+      // The test contactPairTest makes, with the pair's collision algorithm kept from one step to
+      // the next in the pair itself (freed by Bullet when the pair ends, or when either object
+      // leaves the world, as it does whenever its shape is rebuilt; a compound body's algorithm
+      // follows the compound's changes by itself).
+      btCollisionObjectWrapper self(nullptr, ghost->getCollisionShape(), ghost, ghost->getWorldTransform(), -1, -1);
+      btCollisionObjectWrapper them(nullptr, other->getCollisionShape(), other, other->getWorldTransform(), -1, -1);
+      if (!pair.m_algorithm)
+        pair.m_algorithm = triggerDispatcher.findAlgorithm(&self, &them, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+      if (!pair.m_algorithm) continue;
+      TriggerHits hits(&self, &them, indices);
+      pair.m_algorithm->processCollision(&self, &them, world.getDispatchInfo(), &hits);
+      for (int index : indices) {
         ColliderRecord* o = ColliderAt(other, index);
         if (!o || o == rec.get() || o->mode == Mode::None || o->collider->IsDestroyPending()) continue;
         if (!(rec->body || o->body) || (rec->body && rec->body == o->body)) continue;
         if (!layers.Collides(rec->layer, o->layer)) continue;
-        now.emplace(TriggerContacts::KeyOf(*rec->collider, *o->collider),
-                    TriggerContacts::PairOf(*rec->collider, *o->collider));
+        found.push_back(TriggerContacts::FoundOf(*rec->collider, *o->collider));
       }
     }
   }
-  return now;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -474,7 +493,10 @@ PhysicsWorld::PhysicsWorld()
 PhysicsWorld::~PhysicsWorld() {
   // Components that outlive the world (they should not) must not call back into it.
   for (auto& [id, r] : s_->bodies) r->rb->registered_ = false;
-  for (auto& [id, r] : s_->colliders) r->collider->registered_ = false;
+  for (auto& [id, r] : s_->colliders) {
+    r->collider->registered_ = false;
+    r->collider->record_ = nullptr;
+  }
 }
 
 void PhysicsWorld::FixedStep() {
@@ -488,7 +510,8 @@ void PhysicsWorld::FixedStep() {
   ++s.steps;
   for (auto& [id, r] : s.bodies) s.WriteBack(*r);
   for (auto& [id, r] : s.colliders) s.PushStandalone(*r);  // triggers that moved with their bodies
-  s.triggers.Update(s.FindTriggerPairs());
+  s.FindTriggerPairs();
+  s.triggers.Update(s.found);
 }
 
 void PhysicsWorld::OnComponentDestroyed(Component& c) {
@@ -563,6 +586,7 @@ void PhysicsWorld::Register(Collider& c) {
   rec->id = c.GetInstanceID();
   rec->layer = c.gameObject().layer();
   c.registered_ = true;
+  c.record_ = rec.get();
   s_->colliders.emplace(rec->id, std::move(rec));
   // Built at the next sync, when it is known which body (if any) it belongs to.
 }
@@ -571,6 +595,7 @@ void PhysicsWorld::Unregister(Collider& c, bool deliverExits) {
   State& s = *s_;
   c.registered_ = false;
   if (ColliderRecord* rec = s.FindCollider(c)) {
+    c.record_ = nullptr;
     s.Detach(*rec);
     s.colliders.erase(rec->id);
   }

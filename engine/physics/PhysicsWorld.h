@@ -33,6 +33,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+struct ColliderRecord;
 
 class PhysicsWorld final : public System {
  public:
@@ -73,6 +74,8 @@ class PhysicsWorld final : public System {
   struct State;
 
  private:
+  static ColliderRecord* RecordOf(const Collider& collider);
+
   std::unique_ptr<State> s_;
 };
 

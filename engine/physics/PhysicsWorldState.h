@@ -28,8 +28,14 @@ class LayerFilter final : public btOverlapFilterCallback {
   const LayerMatrix& layers_;
 };
 
-// Triggers are decided by exact pair tests of our own, so the dispatcher builds no contact
-// manifolds for them.
+// What a trigger's own pair cache lets in: every pair the broadphase reports to it.
+class EveryPair final : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy*, btBroadphaseProxy*) const override;
+};
+
+// Triggers are decided by exact pair tests of our own (State::FindTriggerPairs), so the world's
+// dispatcher builds no contact manifolds for them.
 class TriggerAwareDispatcher final : public btCollisionDispatcher {
  public:
   using btCollisionDispatcher::btCollisionDispatcher;
@@ -42,12 +48,17 @@ struct PhysicsWorld::State {
 
   btDefaultCollisionConfiguration config;
   TriggerAwareDispatcher dispatcher{&config};
+  // Makes the pair tests of triggers: their collision algorithms live in the trigger's own pair
+  // cache (btPairCachingGhostObject) from one step to the next, and their manifolds stay out of
+  // the world's dispatcher, which the solver and the islands read.
+  btCollisionDispatcher triggerDispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   btGhostPairCallback ghostPairs;
   LayerMatrix layers;
   LayerFilter filter{layers};
+  EveryPair everyPair;
   Vector3 gravity{0.0f, -9.81f, 0.0f};
   bool refilter = false;
   uint64_t steps = 0;
@@ -55,6 +66,7 @@ struct PhysicsWorld::State {
   std::map<uint64_t, std::unique_ptr<BodyRecord>> bodies;
   std::map<uint64_t, std::unique_ptr<ColliderRecord>> colliders;
   TriggerContacts triggers;
+  std::vector<TriggerContacts::Found> found;  // this step's trigger pairs (kept for its capacity)
 
   BodyRecord* FindBody(const Rigidbody& rb) const;
   ColliderRecord* FindCollider(const Collider& c) const;
@@ -71,7 +83,8 @@ struct PhysicsWorld::State {
   void PushStandalone(ColliderRecord& rec);
   void WriteBack(BodyRecord& body);
   void WakeBodiesNear(const btCollisionObject& object);
-  TriggerContacts::PairMap FindTriggerPairs();
+  // This step's overlapping trigger pairs, into `found`.
+  void FindTriggerPairs();
 
   btTransform StandaloneTransform(const ColliderRecord& rec) const;
   Pose LocalPose(const ColliderRecord& rec, const BodyRecord& body) const;

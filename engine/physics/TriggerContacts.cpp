@@ -1,47 +1,110 @@
 #include "engine/physics/TriggerContacts.h"
 
+#include <algorithm>
+
 #include "engine/physics/ComponentMessages.h"
 
 namespace engine {
+namespace {
 
-TriggerContacts::Key TriggerContacts::KeyOf(const Collider& a, const Collider& b) {
+uint8_t BitOf(int kind) {
+  static constexpr uint8_t kBits[] = {kTriggerEnter, kTriggerStay, kTriggerExit};
+  return kBits[kind];
+}
+
+bool Hears(const GameObject& go, uint8_t bit) {
+  for (const auto& c : go.components())
+    if (c->triggerMessages() & bit) return true;
+  return false;
+}
+
+}  // namespace
+
+TriggerContacts::Found TriggerContacts::FoundOf(Collider& a, Collider& b) {
   uint64_t x = a.GetInstanceID(), y = b.GetInstanceID();
-  return x < y ? Key{x, y} : Key{y, x};
+  return x < y ? Found{{x, y}, &a, &b} : Found{{y, x}, &b, &a};
 }
 
-TriggerContacts::Pair TriggerContacts::PairOf(Collider& a, Collider& b) {
-  return a.GetInstanceID() < b.GetInstanceID() ? Pair{Ref<Collider>(a), Ref<Collider>(b)}
-                                               : Pair{Ref<Collider>(b), Ref<Collider>(a)};
-}
-
-void TriggerContacts::Update(PairMap now) {
-  std::vector<Event> exits, enters, stays;
-  for (auto& [key, pair] : pairs_)
-    if (!now.count(key)) exits.push_back({Kind::Exit, pair.a, pair.b});
-  for (auto& [key, pair] : now) {
-    if (pairs_.count(key))
-      stays.push_back({Kind::Stay, pair.a, pair.b});
-    else
-      enters.push_back({Kind::Enter, pair.a, pair.b});
+void TriggerContacts::Update(std::vector<Found>& now) {
+  DropEnded();
+  std::sort(now.begin(), now.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
+  now.erase(std::unique(now.begin(), now.end(), [](const Found& x, const Found& y) { return x.key == y.key; }),
+            now.end());
+  // Merged with the last step's pairs: those still overlapping keep their entry (no new handles).
+  std::vector<Pair> exits;
+  std::vector<Pair> next;
+  next.reserve(now.size());
+  size_t i = 0;
+  for (const Found& f : now) {
+    for (; i < pairs_.size() && pairs_[i].key < f.key; ++i) exits.push_back(std::move(pairs_[i]));
+    if (i < pairs_.size() && pairs_[i].key == f.key) {
+      next.push_back(std::move(pairs_[i++]));
+      next.back().entered = false;
+    } else {
+      next.push_back({f.key, Ref<Collider>(f.a), Ref<Collider>(f.b), true});
+    }
   }
-  pairs_ = std::move(now);
-  exits.insert(exits.end(), enters.begin(), enters.end());
-  exits.insert(exits.end(), stays.begin(), stays.end());
-  Deliver(exits);
+  for (; i < pairs_.size(); ++i) exits.push_back(std::move(pairs_[i]));
+  pairs_ = std::move(next);
+
+  // While messages go out pairs_ keeps its entries in place (Remove only marks them), so the
+  // handles passed on stay valid.
+  ++delivering_;
+  for (const Pair& p : exits) Deliver(Kind::Exit, p.a, p.b);
+  for (size_t k = 0; k < pairs_.size(); ++k)
+    if (pairs_[k].entered) Deliver(Kind::Enter, pairs_[k].a, pairs_[k].b);
+  for (size_t k = 0; k < pairs_.size(); ++k)
+    if (!pairs_[k].entered) Deliver(Kind::Stay, pairs_[k].a, pairs_[k].b);
+  --delivering_;
+  DropEnded();
 }
 
 void TriggerContacts::Remove(const Collider& collider, bool deliver) {
   uint64_t id = collider.GetInstanceID();
-  std::vector<Event> exits;
-  for (auto it = pairs_.begin(); it != pairs_.end();) {
-    if (it->first.first == id || it->first.second == id) {
-      exits.push_back({Kind::Exit, it->second.a, it->second.b});
-      it = pairs_.erase(it);
-    } else {
-      ++it;
+  auto involves = [id](const Pair& p) { return !p.ended && (p.key.first == id || p.key.second == id); };
+  std::vector<Pair> exits;
+  if (delivering_ > 0) {
+    for (Pair& p : pairs_)
+      if (involves(p)) {
+        exits.push_back(p);
+        p.ended = true;
+        hasEnded_ = true;
+      }
+  } else {
+    auto kept = pairs_.begin();
+    for (auto it = pairs_.begin(); it != pairs_.end(); ++it) {
+      if (involves(*it)) {
+        exits.push_back(std::move(*it));
+      } else {
+        if (kept != it) *kept = std::move(*it);
+        ++kept;
+      }
     }
+    pairs_.erase(kept, pairs_.end());
   }
-  if (deliver) Deliver(exits);
+  if (!deliver || exits.empty()) return;
+  ++delivering_;
+  for (const Pair& p : exits) Deliver(Kind::Exit, p.a, p.b);
+  --delivering_;
+  DropEnded();
+}
+
+size_t TriggerContacts::size() const {
+  return static_cast<size_t>(std::count_if(pairs_.begin(), pairs_.end(), [](const Pair& p) { return !p.ended; }));
+}
+
+void TriggerContacts::DropEnded() {
+  if (!hasEnded_ || delivering_ > 0) return;
+  std::erase_if(pairs_, [](const Pair& p) { return p.ended; });
+  hasEnded_ = false;
+}
+
+bool TriggerContacts::Heard(Kind kind, const Collider& self) const {
+  uint8_t bit = BitOf(static_cast<int>(kind));
+  const GameObject& own = self.gameObject();
+  if (Hears(own, bit)) return true;
+  GameObject* bodyObject = bodyObject_ ? bodyObject_(self) : nullptr;
+  return bodyObject && bodyObject != &own && Hears(*bodyObject, bit);
 }
 
 std::vector<Ref<Component>> TriggerContacts::Side(const Collider& self) const {
@@ -54,36 +117,36 @@ std::vector<Ref<Component>> TriggerContacts::Side(const Collider& self) const {
   return out;
 }
 
-void TriggerContacts::Deliver(const std::vector<Event>& events) {
-  for (const Event& e : events) {
-    Collider* a = e.a.get();
-    Collider* b = e.b.get();
-    if (!a || !b) continue;
-    // Both sides are listed before either hears anything.
-    auto toA = Side(*a);
-    auto toB = Side(*b);
-    // Small enough to live inside the std::function (no allocation per side of every pair); `e`
-    // outlives the delivery.
-    auto message = [kind = e.kind](const Ref<Collider>& other) {
-      return [kind, other = &other](Component& c) {
-        Collider* o = other->get();
-        if (!o) return;
-        switch (kind) {
-          case Kind::Enter:
-            c.OnTriggerEnter(*o);
-            break;
-          case Kind::Stay:
-            c.OnTriggerStay(*o);
-            break;
-          case Kind::Exit:
-            c.OnTriggerExit(*o);
-            break;
-        }
-      };
+void TriggerContacts::Deliver(Kind kind, const Ref<Collider>& ra, const Ref<Collider>& rb) {
+  Collider* a = ra.get();
+  Collider* b = rb.get();
+  if (!a || !b) return;
+  // Every call would be the base's empty handler: nothing to send (most pairs in a crowd).
+  if (!Heard(kind, *a) && !Heard(kind, *b)) return;
+  // Both sides are listed before either hears anything.
+  auto toA = Side(*a);
+  auto toB = Side(*b);
+  // Small enough to live inside the std::function (no allocation per side of every pair); the
+  // handles outlive the delivery.
+  auto message = [kind](const Ref<Collider>& other) {
+    return [kind, other = &other](Component& c) {
+      Collider* o = other->get();
+      if (!o) return;
+      switch (kind) {
+        case Kind::Enter:
+          c.OnTriggerEnter(*o);
+          break;
+        case Kind::Stay:
+          c.OnTriggerStay(*o);
+          break;
+        case Kind::Exit:
+          c.OnTriggerExit(*o);
+          break;
+      }
     };
-    DeliverMessage(toA, message(e.b));
-    DeliverMessage(toB, message(e.a));
-  }
+  };
+  DeliverMessage(toA, message(rb));
+  DeliverMessage(toB, message(ra));
 }
 
 }  // namespace engine

@@ -2,11 +2,12 @@
 // follow from comparing them with a new step's pairs: OnTriggerExit for pairs that ended, then
 // OnTriggerEnter for new ones, then OnTriggerStay for the rest, in a fixed order (by instance ids),
 // each delivered to both sides. The pairs are updated before any message goes out, so handlers may
-// destroy or disable colliders; a pair whose collider is gone by its turn is skipped.
+// destroy or disable colliders; a pair whose collider is gone by its turn is skipped. A message
+// that no component on either side handles (Component::triggerMessages) is not sent at all; the
+// pair is kept all the same, so that a handler added later hears what really happened.
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -19,35 +20,43 @@ namespace engine {
 class TriggerContacts {
  public:
   using Key = std::pair<uint64_t, uint64_t>;  // instance ids, the smaller first
-  struct Pair {
-    Ref<Collider> a, b;  // a has the smaller id
+  // A pair overlapping at this step, its colliders valid while the step hands it over.
+  struct Found {
+    Key key;
+    Collider* a;  // the smaller id
+    Collider* b;
   };
-  using PairMap = std::map<Key, Pair>;
   // The object of the Rigidbody a collider moves with (hears its contacts too), or nullptr.
   using BodyObjectOf = std::function<GameObject*(const Collider&)>;
 
   explicit TriggerContacts(BodyObjectOf bodyObject) : bodyObject_(std::move(bodyObject)) {}
 
-  static Key KeyOf(const Collider& a, const Collider& b);
-  static Pair PairOf(Collider& a, Collider& b);
+  static Found FoundOf(Collider& a, Collider& b);
 
-  // This step's overlapping pairs replace the last step's; the messages go out.
-  void Update(PairMap now);
+  // This step's overlapping pairs (any order, repeats allowed; sorted here) replace the last
+  // step's; the messages go out.
+  void Update(std::vector<Found>& now);
   // The collider leaves: its pairs end now, with OnTriggerExit when `deliver`.
   void Remove(const Collider& collider, bool deliver);
-  void Clear() { pairs_.clear(); }
-  const PairMap& pairs() const { return pairs_; }
+  // Pairs overlapping as of the last step (less those that ended since).
+  size_t size() const;
 
  private:
   enum class Kind { Enter, Stay, Exit };
-  struct Event {
-    Kind kind;
-    Ref<Collider> a, b;
+  struct Pair {
+    Key key;
+    Ref<Collider> a, b;    // a has the smaller id
+    bool entered = false;  // new at the last step
+    bool ended = false;    // removed while messages were going out; dropped once they are done
   };
-  void Deliver(const std::vector<Event>& events);
+  void Deliver(Kind kind, const Ref<Collider>& a, const Ref<Collider>& b);
+  bool Heard(Kind kind, const Collider& self) const;
   std::vector<Ref<Component>> Side(const Collider& self) const;
+  void DropEnded();
 
-  PairMap pairs_;
+  std::vector<Pair> pairs_;  // sorted by key
+  int delivering_ = 0;       // messages going out (handlers may remove colliders meanwhile)
+  bool hasEnded_ = false;
   BodyObjectOf bodyObject_;
 };
 

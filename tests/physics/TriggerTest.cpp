@@ -184,6 +184,62 @@ TEST_F(TriggerTest, ExitsComeBeforeEntersInAStep) {
   EXPECT_EQ(events, (std::vector<std::string>{"Mover exit A", "Mover enter B"}));
 }
 
+// One step where pairs end, begin and go on: the exits, then the enters, then the stays, each group
+// in the order of the pairs' ids, and each pair heard by its older side first.
+TEST_F(TriggerTest, AStepOrdersExitsEntersAndStaysByPair) {
+  std::vector<GameObject*> all{&Box("A", {0, 0, 0}, Vector3::one(), true), &Box("B", {5, 0, 0}, Vector3::one(), true),
+                               &Box("C", {10, 0, 0}, Vector3::one(), true)};
+  auto mover = [&](const char* name, Vector3 at) -> Transform& {
+    GameObject& go = Sphere(name, at, 0.25f);
+    Body(go, true);
+    all.push_back(&go);
+    return go.transform();
+  };
+  Transform& m1 = mover("M1", {0, 0, 0});
+  mover("M2", {5, 0, 0});
+  Transform& m3 = mover("M3", {10, 0, 0});
+  mover("M4", {0, 0, 0.2f});
+  for (GameObject* go : all) Listen(*go);
+  Steps(1);
+  events.clear();
+  m1.set_position({10, 0, 0});
+  m3.set_position({0, 0, -0.2f});
+  Steps(1);
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"A exit M1", "M1 exit A", "C exit M3", "M3 exit C", "A enter M3", "M3 enter A",
+                                      "C enter M1", "M1 enter C", "A stay M4", "M4 stay A", "B stay M2", "M2 stay B"}));
+}
+
+// Pairs that nobody hears are still followed, so that a handler added later hears them go on.
+TEST_F(TriggerTest, AHandlerAddedLaterHearsAPairGoOn) {
+  GameObject& zone = MakeZone(true);
+  GameObject& mover = MakeMover(false);
+  Body(mover, true);
+  mover.transform().set_position(Vector3::zero());
+  Steps(2);
+  Listen(zone);
+  Steps(1);
+  EXPECT_EQ(heard["Zone"], (Counts{0, 1, 0}));
+  mover.transform().set_position({3, 0, 0});
+  Steps(1);
+  EXPECT_EQ(heard["Zone"], (Counts{0, 1, 1}));
+}
+
+// Which trigger messages a component type handles (the physics world sends the others nowhere).
+struct Deaf : Component {};
+struct ExitOnly : Component {
+  void OnTriggerExit(Collider&) override {}
+};
+struct InheritsAll : TriggerLog {};
+class PrivateStay : public Component {
+  void OnTriggerStay(Collider&) override {}
+};
+static_assert(TriggerMessagesOf<Deaf>() == 0);
+static_assert(TriggerMessagesOf<Transform>() == 0);
+static_assert(TriggerMessagesOf<ExitOnly>() == kTriggerExit);
+static_assert(TriggerMessagesOf<InheritsAll>() == kAllTriggerMessages);
+static_assert(TriggerMessagesOf<PrivateStay>() == kTriggerStay);  // out of sight here: counted as handled
+
 // A handler that destroys what entered must not bring anything down, and the pair still ends.
 class DestroyOnEnter : public TriggerTest, public ::testing::WithParamInterface<bool> {};
 
