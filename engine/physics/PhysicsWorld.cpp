@@ -436,8 +436,13 @@ void PhysicsWorld::State::WriteBack(BodyRecord& r) {
 void PhysicsWorld::State::FindTriggerPairs() {
   found.clear();
   std::vector<int> indices;
+  // Handed over in key order, which costs little here: the triggers go by id, and each one's pairs
+  // start with its own id but for those with an older solid or static collider, set aside.
+  std::vector<TriggerContacts::Found> older;
+  auto byKey = [](const TriggerContacts::Found& x, const TriggerContacts::Found& y) { return x.key < y.key; };
   for (auto& [id, rec] : colliders) {
     if (rec->mode != Mode::Trigger || rec->collider->IsDestroyPending()) continue;
+    size_t first = found.size();
     auto* ghost = static_cast<btPairCachingGhostObject*>(rec->object.get());
     // The overlap list is a cheap filter (padded boxes: it enters early and leaves late); the
     // pair test decides. Shapes whose own boxes (margins included) are apart this step cannot
@@ -452,6 +457,7 @@ void PhysicsWorld::State::FindTriggerPairs() {
       const ObjectTag* tag = TagOf(other);
       if (!tag) continue;
       if (tag->kind == ObjectTag::Kind::Trigger && tag->collider->id < rec->id) continue;  // tested from its side
+      if (tag->kind == ObjectTag::Kind::Body && tag->body->parts.empty()) continue;        // nothing solid to touch
       btVector3 otherLo, otherHi;
       other->getCollisionShape()->getAabb(other->getWorldTransform(), otherLo, otherHi);
       if (!TestAabbAgainstAabb2(lo, hi, otherLo, otherHi)) continue;
@@ -471,10 +477,15 @@ void PhysicsWorld::State::FindTriggerPairs() {
         if (!o || o == rec.get() || o->mode == Mode::None || o->collider->IsDestroyPending()) continue;
         if (!(rec->body || o->body) || (rec->body && rec->body == o->body)) continue;
         if (!layers.Collides(rec->layer, o->layer)) continue;
-        found.push_back(TriggerContacts::FoundOf(*rec->collider, *o->collider));
+        (o->id < rec->id ? older : found).push_back(TriggerContacts::FoundOf(*rec->collider, *o->collider));
       }
     }
+    std::sort(found.begin() + static_cast<std::ptrdiff_t>(first), found.end(), byKey);
   }
+  std::sort(older.begin(), older.end(), byKey);
+  size_t mid = found.size();
+  found.insert(found.end(), older.begin(), older.end());
+  std::inplace_merge(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(mid), found.end(), byKey);
 }
 
 // ---------------------------------------------------------------------------------------------

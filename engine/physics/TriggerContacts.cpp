@@ -27,7 +27,8 @@ TriggerContacts::Found TriggerContacts::FoundOf(Collider& a, Collider& b) {
 
 void TriggerContacts::Update(std::vector<Found>& now) {
   DropEnded();
-  std::sort(now.begin(), now.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
+  auto byKey = [](const Found& x, const Found& y) { return x.key < y.key; };
+  if (!std::is_sorted(now.begin(), now.end(), byKey)) std::sort(now.begin(), now.end(), byKey);
   now.erase(std::unique(now.begin(), now.end(), [](const Found& x, const Found& y) { return x.key == y.key; }),
             now.end());
   // Merged with the last step's pairs: those still overlapping keep their entry (no new handles).

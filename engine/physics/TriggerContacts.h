@@ -33,8 +33,8 @@ class TriggerContacts {
 
   static Found FoundOf(Collider& a, Collider& b);
 
-  // This step's overlapping pairs (any order, repeats allowed; sorted here) replace the last
-  // step's; the messages go out.
+  // This step's overlapping pairs (any order, repeats allowed; sorted here unless they come
+  // sorted by key) replace the last step's; the messages go out.
   void Update(std::vector<Found>& now);
   // The collider leaves: its pairs end now, with OnTriggerExit when `deliver`.
   void Remove(const Collider& collider, bool deliver);
