@@ -48,9 +48,14 @@ btVector3 AngularFactor(int c) {
           c & RigidbodyConstraints::FreezeRotationZ ? 0.0f : 1.0f};
 }
 
+// A body without a solid part (a trigger's kinematic carrier, as every chaser has) touches nothing:
+// its triggers are objects of their own.
+bool Hollow(const ObjectTag& t) { return t.kind == ObjectTag::Kind::Body && t.body->parts.empty(); }
+
 bool PairAllowed(const ObjectTag& a, const ObjectTag& b, const LayerMatrix& layers) {
   if (a.body && a.body == b.body) return false;
   if (!a.body && !b.body) return false;  // static against static: nothing moves, nothing to report
+  if (Hollow(a) || Hollow(b)) return false;
   return layers.Collides(a.layer, b.layer);
 }
 
@@ -272,11 +277,16 @@ void PhysicsWorld::State::Attach(ColliderRecord& rec, Mode mode, BodyRecord* bod
 
 void PhysicsWorld::State::RebuildCompound(BodyRecord& body) {
   btCompoundShape& compound = *body.compound;
+  bool wasHollow = compound.getNumChildShapes() == 0;
   while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
   for (ColliderRecord* part : body.parts) compound.addChildShape(ToBt(part->localPose), part->shape.get());
   compound.recalculateLocalAabb();
   ApplySettings(body, true);  // the inertia follows the shape
-  if (body.body->getBroadphaseHandle()) world.updateSingleAabb(body.body.get());
+  if (body.body->getBroadphaseHandle()) {
+    // Pairs are formed for solid bodies only (PairAllowed).
+    if (wasHollow != body.parts.empty()) world.refreshBroadphaseProxy(body.body.get());
+    world.updateSingleAabb(body.body.get());
+  }
   body.body->activate(true);
 }
 
@@ -457,7 +467,6 @@ void PhysicsWorld::State::FindTriggerPairs() {
       const ObjectTag* tag = TagOf(other);
       if (!tag) continue;
       if (tag->kind == ObjectTag::Kind::Trigger && tag->collider->id < rec->id) continue;  // tested from its side
-      if (tag->kind == ObjectTag::Kind::Body && tag->body->parts.empty()) continue;        // nothing solid to touch
       btVector3 otherLo, otherHi;
       other->getCollisionShape()->getAabb(other->getWorldTransform(), otherLo, otherHi);
       if (!TestAabbAgainstAabb2(lo, hi, otherLo, otherHi)) continue;
