@@ -16,22 +16,27 @@ namespace engine {
 
 namespace {
 
+bool CopyTiles(const std::vector<BakedTileLayer>& from, std::vector<BakedTileLayer>& to) {
+  to.clear();
+  to.reserve(from.size());
+  for (const BakedTileLayer& tile : from) {
+    BakedTileLayer copy;
+    copy.data.reset(static_cast<unsigned char*>(dtAlloc(static_cast<size_t>(tile.size), DT_ALLOC_PERM)));
+    if (!copy.data) return false;
+    std::memcpy(copy.data.get(), tile.data.get(), static_cast<size_t>(tile.size));
+    copy.size = tile.size;
+    to.push_back(std::move(copy));
+  }
+  return true;
+}
+
 bool CopyLayers(const BakedLayers& from, BakedLayers& to) {
   to = BakedLayers{};
   std::copy(from.origin, from.origin + 3, to.origin);
   to.maxY = from.maxY;
   to.tilesX = from.tilesX;
   to.tilesZ = from.tilesZ;
-  to.layers.reserve(from.layers.size());
-  for (const BakedTileLayer& layer : from.layers) {
-    BakedTileLayer copy;
-    copy.data.reset(static_cast<unsigned char*>(dtAlloc(static_cast<size_t>(layer.size), DT_ALLOC_PERM)));
-    if (!copy.data) return false;
-    std::memcpy(copy.data.get(), layer.data.get(), static_cast<size_t>(layer.size));
-    copy.size = layer.size;
-    to.layers.push_back(std::move(copy));
-  }
-  return true;
+  return CopyTiles(from.layers, to.layers) && CopyTiles(from.navTiles, to.navTiles);
 }
 
 std::string FileName(uint64_t hash) {
@@ -118,6 +123,14 @@ void NavMeshBakeCache::Keep(const NavMeshGeometry& geometry, const NavMeshBuildS
   }
   if (maxEntries_ == 0 || !CopyLayers(layers, entry->layers)) return;
   Remember(std::move(entry));
+}
+
+void NavMeshBakeCache::KeepNavTiles(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
+                                    const std::vector<BakedTileLayer>& navTiles) {
+  const NavMeshBakeInput input = NavMeshBakeInput::Of(geometry, settings);
+  const uint64_t hash = input.Hash();
+  for (auto& e : entries_)
+    if (e->hash == hash && e->input == input && !CopyTiles(navTiles, e->layers.navTiles)) e->layers.navTiles.clear();
 }
 
 void NavMeshBakeCache::Remember(std::unique_ptr<Entry> entry) {

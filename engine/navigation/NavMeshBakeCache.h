@@ -37,6 +37,10 @@ class NavMeshBakeCache {
   // Keeps a copy of `layers`, baked from this input (and writes its file); the least recently used
   // entry in memory goes when full.
   void Keep(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings, const BakedLayers& layers);
+  // Keeps the Detour tiles built from the kept layers of this input beside them (in memory only),
+  // so that the next build of the same input adds them instead of building them again.
+  void KeepNavTiles(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
+                    const std::vector<BakedTileLayer>& navTiles);
   // Forgets what is in memory; files stay.
   void Clear();
 

@@ -28,6 +28,9 @@ struct BakedLayers {
   float maxY = 0;
   int tilesX = 0, tilesZ = 0;
   std::vector<BakedTileLayer> layers;  // every layer of every tile
+  // The Detour tiles the tile cache built from them, in the order it added them, once a mesh was
+  // built (kept in memory only; an empty list means they are built again).
+  std::vector<BakedTileLayer> navTiles;
 };
 
 // False with `error` set when Recast refuses (e.g. out of memory); an empty result is not an error

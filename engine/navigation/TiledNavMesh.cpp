@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/navigation/NavMeshBakeCache.h"
@@ -117,8 +118,39 @@ std::unique_ptr<TiledNavMesh> TiledNavMesh::Build(const NavMeshGeometry& geometr
     }
     layer.data.release();  // the cache frees it now
   }
-  for (int tz = 0; tz < layers.tilesZ; ++tz)
-    for (int tx = 0; tx < layers.tilesX; ++tx) mesh->cache_->buildNavMeshTilesAt(tx, tz, mesh->nav_.get());
+  if (!layers.navTiles.empty()) {
+    // Built before from these very layers: added in the order they were made, they get the same
+    // tile indices and references; Detour links them anew as it adds them.
+    for (BakedTileLayer& tile : layers.navTiles) {
+      if (dtStatusFailed(mesh->nav_->addTile(tile.data.get(), tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+        if (error) *error = "the navigation mesh refused a tile";
+        return nullptr;
+      }
+      tile.data.release();  // the mesh frees it now
+    }
+  } else {
+    for (int tz = 0; tz < layers.tilesZ; ++tz)
+      for (int tx = 0; tx < layers.tilesX; ++tx) mesh->cache_->buildNavMeshTilesAt(tx, tz, mesh->nav_.get());
+    if (cache) {
+      // In index order, which is the order they were added in (nothing was removed yet).
+      std::vector<BakedTileLayer> built;
+      const dtNavMesh& nav = *mesh->nav_;
+      for (int i = 0; i < nav.getMaxTiles(); ++i) {
+        const dtMeshTile* t = nav.getTile(i);
+        if (!t || !t->header) continue;
+        BakedTileLayer copy;
+        copy.data.reset(static_cast<unsigned char*>(dtAlloc(static_cast<size_t>(t->dataSize), DT_ALLOC_PERM)));
+        if (!copy.data) {
+          built.clear();
+          break;
+        }
+        std::memcpy(copy.data.get(), t->data, static_cast<size_t>(t->dataSize));
+        copy.size = t->dataSize;
+        built.push_back(std::move(copy));
+      }
+      if (!built.empty()) cache->KeepNavTiles(geometry, settings, built);
+    }
+  }
 
   const int polys = mesh->polygonCount();
   if (polys == 0) {

@@ -147,7 +147,17 @@ TEST(NavMeshBakeCache, ABakeTakenFromTheCacheIsTheFreshBakeAndCarvesTheSame) {
     ASSERT_EQ(a.size(), b.size()) << when;
     for (size_t i = 0; i < a.size(); ++i)
       ASSERT_TRUE(a[i].x == b[i].x && a[i].y == b[i].y && a[i].z == b[i].z) << when << ", vertex " << i;
-    EXPECT_EQ(PathStatus(*cached, kWest, kEast), PathStatus(*fresh, kWest, kEast)) << when;
+    // The same polygons under the same references, and the same paths over them.
+    for (float x = -9; x <= 9; x += 1.5f)
+      for (float z = -9; z <= 9; z += 1.5f) {
+        const NavPoint a = fresh->Sample({x, 0, z}), b = cached->Sample({x, 0, z});
+        ASSERT_EQ(a.ref, b.ref) << when << " at " << x << ", " << z;
+      }
+    NavMeshPath pa, pb;
+    EXPECT_EQ(cached->CalculatePath(kWest, kEast, pb), fresh->CalculatePath(kWest, kEast, pa)) << when;
+    ASSERT_EQ(pa.corners().size(), pb.corners().size()) << when;
+    for (size_t i = 0; i < pa.corners().size(); ++i)
+      EXPECT_TRUE(pa.corners()[i].x == pb.corners()[i].x && pa.corners()[i].z == pb.corners()[i].z) << when;
   };
   same("as baked");
   const NavObstacleId a = fresh->AddObstacle(kGapBlock), b = cached->AddObstacle(kGapBlock);
@@ -160,6 +170,12 @@ TEST(NavMeshBakeCache, ABakeTakenFromTheCacheIsTheFreshBakeAndCarvesTheSame) {
   fresh->Update();
   cached->Update();
   same("uncarved");
+  // Once more from the cache, which by now holds the Detour tiles as well.
+  cached = TiledNavMesh::Build(navtest::GapLevel(), {}, &error, &cache);
+  ASSERT_TRUE(cached) << error;
+  fresh = TiledNavMesh::Build(navtest::GapLevel(), {}, &error);
+  EXPECT_EQ(cache.hits(), 2u);
+  same("built again");
 }
 
 TEST(NavMeshBakeCache, AnyChangeOfTheInputBakesAfreshAndTheOldestEntryGoes) {
