@@ -18,6 +18,8 @@ constexpr float kArriveDistance = 0.01f;  // closer than this to the target coun
 // at things that drift (a target jostled by its neighbours) and would otherwise search every time.
 constexpr float kReplanDistance = 0.1f;
 constexpr float kMaxAgentRadius = 2.0f;
+// The least radius the crowd's neighbour grid is sized for (a mesh baked for tiny agents).
+constexpr float kMinGridRadius = 0.25f;
 // How far around itself (in its own radii) an agent looks for neighbours and walls to avoid.
 constexpr float kCollisionQueryRadii = 6.0f;
 // The polygons a dtCrowd corridor holds (Detour's own limit for the paths it plans).
@@ -37,7 +39,12 @@ NavCrowd::NavCrowd(TiledNavMesh& mesh, int maxAgents) : mesh_(mesh), crowd_(Make
 
 DetourPtr<dtCrowd> NavCrowd::MakeCrowd(int maxAgents) const {
   DetourPtr<dtCrowd> crowd(dtAllocCrowd());
-  const float maxRadius = std::max(kMaxAgentRadius, mesh_.settings().agentRadius * 2.0f);
+  // Detour's neighbour grid has cells of three times this radius and weighs the nearest of the
+  // first 32 agents it turns up. Sized for agents far larger than ours (2 m), a cell held a whole
+  // packed crowd, the 32 were not the nearest, and chasers walked into each other. Agents of up to
+  // twice the radius the mesh was baked for fit its corridors; larger ones still work (they only
+  // span more cells).
+  const float maxRadius = std::max(mesh_.settings().agentRadius * 2.0f, kMinGridRadius);
   if (!crowd || !crowd->init(maxAgents, maxRadius, &mesh_.detourMesh())) return nullptr;
   *crowd->getEditableFilter(0) = mesh_.filter();
   // Detour's default avoidance samples 7 directions on 2 rings over 5 refinement levels. One ring

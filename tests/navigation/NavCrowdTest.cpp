@@ -226,3 +226,26 @@ TEST_F(Crowd, AFullCrowdGrowsAndItsAgentsWalkOn) {
            Flat(crowd->position(agents.back()), kEast + Vector3{0, 0, -2}) < 0.3f;
   }));
 }
+
+// Detour weighs the nearest of the first 32 agents its grid turns up; with grid cells sized for
+// agents far larger than these, a packed crowd turned up others than the nearest, and chasers
+// walking at one point ended up inside each other.
+TEST_F(Crowd, APackedCrowdWalkingToOnePointKeepsApart) {
+  NavAgentParams params;
+  params.radius = 0.4f;
+  params.speed = 3.0f;
+  std::vector<int> agents;
+  for (int i = 0; i < 64; ++i) {
+    const Vector3 at =
+        kWest + Vector3{0.9f * static_cast<float>(i % 8) - 3.2f, 0, 0.9f * static_cast<float>(i / 8) - 2.0f};
+    agents.push_back(crowd->Add(at, params));
+    ASSERT_GE(agents.back(), 0);
+  }
+  for (int a : agents) crowd->SetDestination(a, kWest + Vector3{0, 0, -9});
+  RunUntil([] { return false; }, 6.0f);
+  int inside = 0;  // pairs whose centres are closer than one radius
+  for (size_t i = 0; i < agents.size(); ++i)
+    for (size_t j = i + 1; j < agents.size(); ++j)
+      inside += Flat(crowd->position(agents[i]), crowd->position(agents[j])) < params.radius;
+  EXPECT_EQ(inside, 0);
+}
