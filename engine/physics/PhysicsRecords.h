@@ -51,8 +51,9 @@ struct ColliderRecord {
   std::unique_ptr<btCollisionObject> object;  // Static (plain object) and Trigger (ghost) modes
   ObjectTag tag;
   int layer = 0;
-  Pose lastPose;   // Static and Trigger: the transform's pose last pushed
-  Pose localPose;  // Part: pose in the body's frame, centre included
+  Pose lastPose;           // Static and Trigger: the transform's pose last pushed
+  Pose localPose;          // Part: pose in the body's frame, centre included
+  btVector3 boxLo, boxHi;  // Trigger: its shape's own box during a step's pair search
 };
 
 struct BodyRecord {

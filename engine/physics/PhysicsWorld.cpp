@@ -450,6 +450,9 @@ void PhysicsWorld::State::FindTriggerPairs() {
   // start with its own id but for those with an older solid or static collider, set aside.
   std::vector<TriggerContacts::Found> older;
   auto byKey = [](const TriggerContacts::Found& x, const TriggerContacts::Found& y) { return x.key < y.key; };
+  // Each trigger's box once (a crowd's triggers meet each other many times over).
+  for (auto& [id, rec] : colliders)
+    if (rec->mode == Mode::Trigger) rec->shape->getAabb(rec->object->getWorldTransform(), rec->boxLo, rec->boxHi);
   for (auto& [id, rec] : colliders) {
     if (rec->mode != Mode::Trigger || rec->collider->IsDestroyPending()) continue;
     size_t first = found.size();
@@ -457,8 +460,7 @@ void PhysicsWorld::State::FindTriggerPairs() {
     // The overlap list is a cheap filter (padded boxes: it enters early and leaves late); the
     // pair test decides. Shapes whose own boxes (margins included) are apart this step cannot
     // touch, so they skip the test.
-    btVector3 lo, hi;
-    ghost->getCollisionShape()->getAabb(ghost->getWorldTransform(), lo, hi);
+    const btVector3 &lo = rec->boxLo, &hi = rec->boxHi;
     btBroadphasePairArray& pairs = ghost->getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
       btBroadphasePair& pair = pairs[i];
@@ -468,7 +470,12 @@ void PhysicsWorld::State::FindTriggerPairs() {
       if (!tag) continue;
       if (tag->kind == ObjectTag::Kind::Trigger && tag->collider->id < rec->id) continue;  // tested from its side
       btVector3 otherLo, otherHi;
-      other->getCollisionShape()->getAabb(other->getWorldTransform(), otherLo, otherHi);
+      if (tag->kind == ObjectTag::Kind::Trigger) {
+        otherLo = tag->collider->boxLo;
+        otherHi = tag->collider->boxHi;
+      } else {
+        other->getCollisionShape()->getAabb(other->getWorldTransform(), otherLo, otherHi);
+      }
       if (!TestAabbAgainstAabb2(lo, hi, otherLo, otherHi)) continue;
       // The test contactPairTest makes, with the pair's collision algorithm kept from one step to
       // the next in the pair itself (freed by Bullet when the pair ends, or when either object
