@@ -402,13 +402,13 @@ void PhysicsWorld::State::WakeBodiesNear(const btCollisionObject& object) {
 // ---------------------------------------------------------------------------------------------
 // Sync out: dynamic bodies to their transforms
 
-void PhysicsWorld::State::WriteBack(BodyRecord& r) {
+bool PhysicsWorld::State::WriteBack(BodyRecord& r) {
   Rigidbody& rb = *r.rb;
   btRigidBody& b = *r.body;
   bool kinematic = rb.isKinematic();
   bool moved = r.movedThisStep;
   r.movedThisStep = false;
-  if (kinematic ? !moved : !(moved || b.isActive())) return;
+  if (kinematic ? !moved : !(moved || b.isActive())) return false;
   btTransform x = b.getWorldTransform();
   if (!kinematic) {
     // Frozen axes stay exactly where they were: the solver's position correction would otherwise
@@ -435,9 +435,17 @@ void PhysicsWorld::State::WriteBack(BodyRecord& r) {
   }
   Transform& t = rb.transform();
   Pose p = FromBt(x);
-  if (!(p.position == t.position())) t.set_position(p.position);
-  if (!(p.rotation == t.rotation())) t.set_rotation(p.rotation);
+  bool wrote = false;
+  if (!(p.position == t.position())) {
+    t.set_position(p.position);
+    wrote = true;
+  }
+  if (!(p.rotation == t.rotation())) {
+    t.set_rotation(p.rotation);
+    wrote = true;
+  }
   r.lastPose = PoseOf(t);
+  return wrote;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -535,8 +543,11 @@ void PhysicsWorld::FixedStep() {
   // One step of exactly `step`: the runtime already runs this at the fixed rate.
   s.world.stepSimulation(step, 0);
   ++s.steps;
-  for (auto& [id, r] : s.bodies) s.WriteBack(*r);
-  for (auto& [id, r] : s.colliders) s.PushStandalone(*r);  // triggers that moved with their bodies
+  bool wrote = false;
+  for (auto& [id, r] : s.bodies) wrote = s.WriteBack(*r) || wrote;
+  // Triggers that moved with their bodies (nothing else moves a transform during the step).
+  if (wrote)
+    for (auto& [id, r] : s.colliders) s.PushStandalone(*r);
   s.FindTriggerPairs();
   s.triggers.Update(s.found);
 }

@@ -81,7 +81,8 @@ struct PhysicsWorld::State {
   void ApplySettings(BodyRecord& body, bool force);
   void PushBody(BodyRecord& body, bool stepping);
   void PushStandalone(ColliderRecord& rec);
-  void WriteBack(BodyRecord& body);
+  // Whether it moved the body's transform.
+  bool WriteBack(BodyRecord& body);
   void WakeBodiesNear(const btCollisionObject& object);
   // This step's overlapping trigger pairs, into `found`.
   void FindTriggerPairs();
