@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <optional>
 
 #include "engine/core/AssetFile.h"
 #include "engine/core/ComponentRegistry.h"
@@ -242,34 +243,41 @@ GameObject& BuildOne(const YAML::Node& given, Build& b, Transform* parent, int d
   if (depth > kMaxDepth)
     Fail(file, node, "object", "children nested deeper than " + std::to_string(kMaxDepth) + " levels");
   Spend(b, 1, node, "object");
-  static const char* const kKeys[] = {"name",     "tag",   "layer",      "active",  "position",
-                                      "rotation", "scale", "components", "children"};
+  enum Field { kName, kTag, kLayer, kActive, kPosition, kRotation, kScale, kComponents, kChildren, kFields };
+  static const char* const kKeys[kFields] = {"name",     "tag",   "layer",      "active",  "position",
+                                             "rotation", "scale", "components", "children"};
+  // The values are taken while the keys are checked: yaml-cpp's operator[] spells every key it does
+  // not find into an error text through a string stream, and most objects leave most keys out.
+  std::optional<YAML::Node> values[kFields];  // copies, never assigned: assigning a yaml-cpp node writes through
   for (auto it : node) {
     std::string key = Key(file, it.first, "an object");
-    bool known = false;
-    for (auto* k : kKeys) known = known || key == k;
-    if (!known) Fail(file, it.first, "field '" + key + "' of an object", "unknown field");
+    int known = -1;
+    for (int k = 0; k < kFields && known < 0; ++k)
+      if (key == kKeys[k]) known = k;
+    if (known < 0) Fail(file, it.first, "field '" + key + "' of an object", "unknown field");
+    if (!values[known]) values[known].emplace(it.second);  // the first of a key given twice, as operator[] finds it
   }
-  if (!node["name"]) Fail(file, node, "name", "every object needs a name");
-  std::string name = Scalar<std::string>(file, node["name"], "name", "a text");
+  auto field = [&](Field k) { return values[k] ? *values[k] : YAML::Node(YAML::NodeType::Undefined); };
+  if (!field(kName)) Fail(file, node, "name", "every object needs a name");
+  std::string name = Scalar<std::string>(file, field(kName), "name", "a text");
   std::string label = "object '" + name + "'";
-  bool active = node["active"] ? Scalar<bool>(file, node["active"], "active of " + label, "true or false") : true;
+  bool active = field(kActive) ? Scalar<bool>(file, field(kActive), "active of " + label, "true or false") : true;
 
   GameObject& go = GameObject::Create(name, b.scene);
   go.SetActive(active);
   if (parent) go.transform().SetParent(parent, false);
-  if (node["tag"]) go.set_tag(Scalar<std::string>(file, node["tag"], "tag of " + label, "a text"));
-  if (node["layer"]) {
-    int layer = Scalar<int>(file, node["layer"], "layer of " + label, "a layer number 0-31");
-    if (layer < 0 || layer > 31) Fail(file, node["layer"], "layer of " + label, "expected a layer number 0-31");
+  if (field(kTag)) go.set_tag(Scalar<std::string>(file, field(kTag), "tag of " + label, "a text"));
+  if (field(kLayer)) {
+    int layer = Scalar<int>(file, field(kLayer), "layer of " + label, "a layer number 0-31");
+    if (layer < 0 || layer > 31) Fail(file, field(kLayer), "layer of " + label, "expected a layer number 0-31");
     go.set_layer(layer);
   }
   Transform& t = go.transform();
-  if (node["position"]) t.set_localPosition(Vec3(file, node["position"], "position of " + label));
-  if (node["rotation"]) t.set_localEulerAngles(Vec3(file, node["rotation"], "rotation of " + label));
-  if (node["scale"]) t.set_localScale(Vec3(file, node["scale"], "scale of " + label));
+  if (field(kPosition)) t.set_localPosition(Vec3(file, field(kPosition), "position of " + label));
+  if (field(kRotation)) t.set_localEulerAngles(Vec3(file, field(kRotation), "rotation of " + label));
+  if (field(kScale)) t.set_localScale(Vec3(file, field(kScale), "scale of " + label));
 
-  if (YAML::Node comps = node["components"]) {
+  if (YAML::Node comps = field(kComponents)) {
     if (!comps.IsSequence()) Fail(file, comps, "components of " + label, "expected a list");
     for (auto c : comps) {
       if (!c.IsMap() || !c["type"]) Fail(file, c, "component of " + label, "expected a map with a type");
@@ -296,7 +304,7 @@ GameObject& BuildOne(const YAML::Node& given, Build& b, Transform* parent, int d
       for (size_t i = firstRef; i < b.refs.size(); ++i) b.refs[i].from = &go;
     }
   }
-  if (YAML::Node children = node["children"]) {
+  if (YAML::Node children = field(kChildren)) {
     if (!children.IsSequence()) Fail(file, children, "children of " + label, "expected a list");
     for (auto ch : children) BuildOne(ch, b, &go.transform(), depth + 1);
   }
