@@ -13,6 +13,13 @@
 
 namespace engine {
 
+namespace {
+
+// Bit for bit, where Vector3 and Quaternion compare within a tolerance.
+bool Same(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+}  // namespace
+
 void WalkCycle::Describe(FieldVisitor& v) {
   Component::Describe(v);
   v("fullSpeed", fullSpeed);
@@ -67,6 +74,11 @@ void WalkCycle::LateUpdate() {
   moved.y = 0;  // a lift (the rescue) is not a walk
   const Vector3 measured = moved * (1.0f / dt);
   velocity_ = Vector3::Lerp(velocity_, measured, Mathf::Clamp01(smoothing * dt));
+  // The eased speed would otherwise creep down through the denormals for seconds, each step
+  // writing a pose no one could tell from rest.
+  if (velocity_.sqrMagnitude() < kStandingSpeed * kStandingSpeed) velocity_ = Vector3::zero();
+  // Standing still in the rest pose it wrote itself, a frame would write the very same values.
+  if (Same(velocity_, Vector3::zero()) && moved.x == 0 && moved.z == 0 && AtRest()) return;
 
   const float speed = velocity_.magnitude();
   const float amount = fullSpeed > 0 ? Mathf::Clamp01(speed / fullSpeed) : 0.0f;
@@ -85,6 +97,21 @@ void WalkCycle::LateUpdate() {
   t.set_localRotation(leanRotation * restRotation_);
   t.set_localPosition(restPosition_ + Vector3{0, bob * amount * std::fabs(std::sin(phase_)), 0});
   for (Limb& limb : limbs_) Pose(limb, amount);
+  resting_ = speed == 0;
+  if (resting_) {
+    restWritten_ = {t.localPosition(), t.localRotation()};
+    for (Limb& limb : limbs_)
+      if (Transform* lt = limb.transform.get()) limb.written = lt->localRotation();
+  }
+}
+
+bool WalkCycle::AtRest() const {
+  if (!resting_) return false;
+  const Transform& t = transform();
+  if (!Same(t.localPosition(), restWritten_.position) || !Same(t.localRotation(), restWritten_.rotation)) return false;
+  for (const Limb& limb : limbs_)
+    if (const Transform* lt = limb.transform.get(); lt && !Same(lt->localRotation(), limb.written)) return false;
+  return true;
 }
 
 BR_REGISTER_COMPONENT(WalkCycle);

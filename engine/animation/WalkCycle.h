@@ -40,13 +40,18 @@ class WalkCycle final : public Component {
   void LateUpdate() override;
 
  private:
+  // Slower than this (units a second) the smoothed speed counts as standing.
+  static constexpr float kStandingSpeed = 1e-4f;
   struct Limb {
     Ref<Transform> transform;
     Quaternion rest;
-    float offset = 0;  // radians
+    float offset = 0;    // radians
+    Quaternion written;  // last rest pose written, while resting_
   };
   void Bind(Limb& limb, const std::string& name, float offset);
   void Pose(Limb& limb, float amount) const;
+  // The rest pose written last frame is still what every transform holds (nothing else moved them).
+  bool AtRest() const;
 
   Limb limbs_[4];
   Vector3 lastPosition_;
@@ -54,6 +59,11 @@ class WalkCycle final : public Component {
   Vector3 restPosition_;
   Quaternion restRotation_;
   float phase_ = 0;
+  bool resting_ = false;
+  struct {
+    Vector3 position;
+    Quaternion rotation;
+  } restWritten_;
 };
 
 }  // namespace engine

@@ -86,6 +86,20 @@ TEST_F(WalkCycleTest, LimbsSwingInStepWithTheDistanceAndRestStanding) {
   EXPECT_NEAR(Tip("ArmRight").z, 0.0f, 1e-3f);
 }
 
+// Standing in its rest pose it writes nothing, yet a limb someone else turned meanwhile is put
+// back at rest as before.
+TEST_F(WalkCycleTest, StandingItLeavesTheRestPoseAloneUntilSomethingMovesALimb) {
+  Walk({0, 0, 2.5f}, 30);
+  Walk({0, 0, 0}, 600);
+  engine::Transform& leg = *rig.transform().Find("LegLeft");
+  const uint64_t version = leg.version();
+  world.Frames(3);
+  EXPECT_EQ(leg.version(), version) << "nothing written standing";
+  leg.set_localRotation(Quaternion::AngleAxis(30, Vector3::right()));
+  world.Frames(1);
+  EXPECT_NEAR(Tip("LegLeft").z, 0.0f, 1e-6f);
+}
+
 TEST_F(WalkCycleTest, ALiftIsNotAWalkAndAMissingLimbIsNamed) {
   Walk({0, 5, 0}, 30);
   EXPECT_NEAR(RigUp().y, 1.0f, 1e-4f);
