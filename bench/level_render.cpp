@@ -69,6 +69,7 @@ void BM_BusiestLevelRendered(benchmark::State& state) {
     rt->Frame();
     benchmark::DoNotOptimize(renderer.ReadPixels(kWidth / 2, kHeight / 2, 1, 1));  // waits for the frame
   }
+  if (const char* shot = std::getenv("BLOCKRESCUE_BENCH_SHOT"); shot && *shot) renderer.SaveScreenshot(shot);
   state.counters["draw_calls"] = renderer.lastFrame().drawCalls;
   state.counters["passes"] = renderer.lastFrame().passes;
   rt.reset();

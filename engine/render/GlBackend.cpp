@@ -86,14 +86,15 @@ bool GlBackend::Init(std::string* error) {
   }
   std::string why;
   for (int shadows = 0; shadows < 3; ++shadows)
-    for (int grid = 0; grid < 2; ++grid) {
-      std::string fragment = "#define SHADOWS " + std::to_string(shadows) + "\n#define GRID " + std::to_string(grid) +
-                             "\n" + glsl::kSurfaceFragment;
-      if (!Surface(shadows, grid != 0).Build(glsl::kSurfaceVertex, fragment.c_str(), &why)) {
-        if (error) *error = "shader build failed: " + why;
-        return false;
+    for (int grid = 0; grid < 2; ++grid)
+      for (int tex = 0; tex < 2; ++tex) {
+        std::string fragment = "#define SHADOWS " + std::to_string(shadows) + "\n#define GRID " + std::to_string(grid) +
+                               "\n#define TEX " + std::to_string(tex) + "\n" + glsl::kSurfaceFragment;
+        if (!Surface(shadows, grid != 0, tex != 0).Build(glsl::kSurfaceVertex, fragment.c_str(), &why)) {
+          if (error) *error = "shader build failed: " + why;
+          return false;
+        }
       }
-    }
   if (!normals_.Build(glsl::kSurfaceVertex, glsl::kNormalsFragment, &why) ||
       !water_.Build(glsl::kSurfaceVertex, glsl::kWaterEdgeFragment, &why) ||
       !outline_.Build(glsl::kOutlineVertex, glsl::kFlatFragment, &why) ||
@@ -368,7 +369,10 @@ void GlBackend::DrawItems(const CameraPass& pass, const std::vector<DrawItem>& i
     const bool lit = mat.lit && shader != "Unlit";
     const float cellSize = pass.replacement ? 0.0f : mat.GetFloat("_GridCellSize", 0.0f);
     const int shadows = !pass.replacement && lit && item.receiveShadows ? light.shadows : 0;
-    GlProgram& p = shader == "Normals" ? normals_ : shader == "WaterEdge" ? water_ : Surface(shadows, cellSize > 0);
+    const bool textured = mat.mainTexture != nullptr;
+    GlProgram& p = shader == "Normals"     ? normals_
+                   : shader == "WaterEdge" ? water_
+                                           : Surface(shadows, cellSize > 0, textured);
     const bool surface = IsSurface(&p);
     if (&p != bound) {
       bound = &p;
@@ -412,13 +416,7 @@ void GlBackend::DrawItems(const CameraPass& pass, const std::vector<DrawItem>& i
       }
     }
     glActiveTexture(GL_TEXTURE0);
-    if (mat.mainTexture && surface) {
-      glBindTexture(GL_TEXTURE_2D, TextureId(*mat.mainTexture, false));
-      glUniform1i(p.Loc("uHasTex"), 1);
-    } else {
-      glBindTexture(GL_TEXTURE_2D, whiteTex_);
-      glUniform1i(p.Loc("uHasTex"), 0);
-    }
+    glBindTexture(GL_TEXTURE_2D, textured && surface ? TextureId(*mat.mainTexture, false) : whiteTex_);
     if (&p == &water_) {
       auto scene = globals.texture("_CameraNormalsTexture");
       if (!scene) scene = globals.texture("_CameraDepthNormalsTexture");

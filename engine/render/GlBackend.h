@@ -35,16 +35,19 @@ class GlBackend final : public RenderBackend {
   GLuint TextureId(const Texture& texture, bool depth);
   void DrawItems(const CameraPass& pass, const std::vector<DrawItem>& items, const LightingState& light,
                  const ShaderGlobals& globals);
-  // The lit program for an item: its shadow kind (0 none, 1 hard, 2 soft) and grid.
-  GlProgram& Surface(int shadows, bool grid) { return surface_[shadows * 2 + (grid ? 1 : 0)]; }
-  bool IsSurface(const GlProgram* p) const { return p >= surface_ && p < surface_ + 6; }
+  // The lit program for an item: its shadow kind (0 none, 1 hard, 2 soft), grid and main texture.
+  GlProgram& Surface(int shadows, bool grid, bool textured) {
+    return surface_[(shadows * 2 + (grid ? 1 : 0)) * 2 + (textured ? 1 : 0)];
+  }
+  bool IsSurface(const GlProgram* p) const { return p >= surface_ && p < surface_ + kSurfaces; }
   void DrawLines(const CameraPass& pass);
 
   void DrawSky(const CameraPass& pass);
 
   bool ShadowTarget(int resolution);
 
-  GlProgram surface_[6];
+  static constexpr int kSurfaces = 12;
+  GlProgram surface_[kSurfaces];
   GlProgram normals_, water_, outline_, lines_, sky_, depth_;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;  // a depth texture compared on sampling
   int shadowResolution_ = 0;

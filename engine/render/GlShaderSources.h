@@ -38,9 +38,11 @@ void main() {
 
 // Colour x texture, optionally lit by one directional light plus a hemisphere ambient (ground
 // colour facing down, sky colour facing up). Built in variants, since a software rasteriser runs
-// both sides of every branch: SHADOWS 0 none, 1 one filtered tap, 2 four filtered taps half a
-// step around the point (a 3x3 texel footprint at step 1); GRID 1 shows the cells of the object's
-// box on its upward faces as soft lines, every other cell optionally a little darker.
+// both sides of every branch: SHADOWS 0 none, 1 one filtered tap, 2 two filtered taps half a
+// step either side of the point on a diagonal that alternates pixel by pixel (over two neighbours
+// a 3x3 texel footprint at step 1); GRID 1 shows the cells of the object's box on its upward
+// faces as soft lines, every other cell optionally a little darker; TEX 1 multiplies by the main
+// texture (a sample every fragment would pay for, textured or not).
 inline constexpr const char* kSurfaceFragment = R"(in vec3 vNormal;
 in vec2 vUV;
 in vec3 vWorldPos;
@@ -52,8 +54,9 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform int uHasTex;
+#if TEX
 uniform sampler2D uMainTex;
+#endif
 #if GRID
 uniform vec4 uGridLineColor;
 uniform float uGridLineWidth;
@@ -73,9 +76,13 @@ float Lit(vec3 n) {
 #if SHADOWS == 1
   float lit = texture(uShadowMap, p);
 #else
+  // Two filtered taps across a diagonal that turns a quarter from each pixel to the next (a
+  // checker): neighbours sample the four corners of the square between them, so the penumbra reads
+  // as four taps' for the fill cost of two.
   float h = 0.5 * uShadowStep;
-  float lit = 0.25 * (texture(uShadowMap, p + vec3(-h, -h, 0.0)) + texture(uShadowMap, p + vec3(h, -h, 0.0)) +
-                      texture(uShadowMap, p + vec3(-h, h, 0.0)) + texture(uShadowMap, p + vec3(h, h, 0.0)));
+  float turn = mod(floor(gl_FragCoord.x) + floor(gl_FragCoord.y), 2.0) * 2.0 - 1.0;
+  vec3 d = vec3(h, h * turn, 0.0);
+  float lit = 0.5 * (texture(uShadowMap, p + d) + texture(uShadowMap, p - d));
 #endif
   return mix(1.0, lit, uShadowStrength);
 #else
@@ -98,7 +105,9 @@ vec3 Grid(vec3 rgb, vec3 n) {
 }
 void main() {
   vec4 albedo = uColor;
-  if (uHasTex == 1) albedo *= texture(uMainTex, vUV);
+#if TEX
+  albedo *= texture(uMainTex, vUV);
+#endif
   vec3 rgb = albedo.rgb;
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;

@@ -65,6 +65,9 @@ class Mesh {
   // "Cylinder"); nullptr for anything else.
   static std::shared_ptr<Mesh> FindBuiltin(std::string_view name);
   static std::span<const char* const> BuiltinNames();
+  // What the shadow map draws for `mesh`: a coarser copy of the shared round primitives (sphere,
+  // capsule, cylinder), the mesh itself otherwise.
+  static const Mesh* ShadowStandIn(const Mesh* mesh);
 
   // Set by the backend that draws the mesh.
   mutable std::unique_ptr<GpuResource> gpu;

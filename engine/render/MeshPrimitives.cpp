@@ -108,40 +108,41 @@ std::shared_ptr<Mesh> PlaneMesh() {
   return b.Finish("Plane");
 }
 
-float Latitude(int i) { return Mathf::PI * static_cast<float>(i) / static_cast<float>(kLatitudes); }
+float Latitude(int i, int latitudes) { return Mathf::PI * static_cast<float>(i) / static_cast<float>(latitudes); }
 
-std::shared_ptr<Mesh> Sphere() {
+std::shared_ptr<Mesh> Sphere(int segments = kSegments, int latitudes = kLatitudes) {
   Builder b;
   std::vector<std::pair<float, float>> rings;
-  for (int i = 0; i <= kLatitudes; ++i) rings.push_back({Latitude(i), 0.0f});
-  b.Rings(rings, kSegments, 0.5f);
+  for (int i = 0; i <= latitudes; ++i) rings.push_back({Latitude(i, latitudes), 0.0f});
+  b.Rings(rings, segments, 0.5f);
   return b.Finish("Sphere");
 }
 
-std::shared_ptr<Mesh> Capsule() {
+std::shared_ptr<Mesh> Capsule(int segments = kSegments, int latitudes = kLatitudes) {
   Builder b;
   // Two hemispheres 1 unit apart; the band between the two equator rings is the straight side.
   std::vector<std::pair<float, float>> rings;
-  for (int i = 0; i <= kLatitudes / 2; ++i) rings.push_back({Latitude(i), -0.5f});
-  for (int i = kLatitudes / 2; i <= kLatitudes; ++i) rings.push_back({Latitude(i), 0.5f});
-  b.Rings(rings, kSegments, 0.5f);
+  for (int i = 0; i <= latitudes / 2; ++i) rings.push_back({Latitude(i, latitudes), -0.5f});
+  for (int i = latitudes / 2; i <= latitudes; ++i) rings.push_back({Latitude(i, latitudes), 0.5f});
+  b.Rings(rings, segments, 0.5f);
   return b.Finish("Capsule");
 }
 
-std::shared_ptr<Mesh> Cylinder() {
+std::shared_ptr<Mesh> Cylinder(int segments = kSegments) {
   Builder b;
   const float r = 0.5f;
-  b.Rings({{Mathf::PI * 0.5f, -1.0f}, {Mathf::PI * 0.5f, 1.0f}}, kSegments, r);
+  const auto n = static_cast<uint32_t>(segments);
+  b.Rings({{Mathf::PI * 0.5f, -1.0f}, {Mathf::PI * 0.5f, 1.0f}}, segments, r);
   for (float side : {-1.0f, 1.0f}) {
     Vector3 normal(0, side, 0);
     uint32_t centre = b.Add({0, side, 0}, normal, {0.5f, 0.5f});
     uint32_t first = static_cast<uint32_t>(b.v.size());
-    for (int j = 0; j < kSegments; ++j) {
-      float phi = 2.0f * Mathf::PI * static_cast<float>(j) / kSegments;
+    for (uint32_t j = 0; j < n; ++j) {
+      float phi = 2.0f * Mathf::PI * static_cast<float>(j) / static_cast<float>(n);
       float c = std::cos(phi), s = std::sin(phi);
       b.Add({c * r, side, s * r}, normal, {0.5f + c * 0.5f, 0.5f + s * 0.5f});
     }
-    for (uint32_t j = 0; j < kSegments; ++j) b.Tri(centre, first + j, first + (j + 1) % kSegments);
+    for (uint32_t j = 0; j < n; ++j) b.Tri(centre, first + j, first + (j + 1) % n);
   }
   return b.Finish("Cylinder");
 }
@@ -182,5 +183,18 @@ std::shared_ptr<Mesh> Mesh::FindBuiltin(std::string_view name) {
 }
 
 std::span<const char* const> Mesh::BuiltinNames() { return kNames; }
+
+const Mesh* Mesh::ShadowStandIn(const Mesh* mesh) {
+  // Half the segments and half the rings: in a map whose texels are a few centimetres and
+  // whose edges are blurred, the facets of a small round part never show.
+  static const std::array<std::pair<const Mesh*, std::shared_ptr<Mesh>>, 3> coarse = {{
+      {Primitive(PrimitiveType::Sphere).get(), Sphere(kSegments / 2, kLatitudes / 2)},
+      {Primitive(PrimitiveType::Capsule).get(), Capsule(kSegments / 2, kLatitudes / 2)},
+      {Primitive(PrimitiveType::Cylinder).get(), Cylinder(kSegments / 2)},
+  }};
+  for (const auto& [full, standIn] : coarse)
+    if (mesh == full) return standIn.get();
+  return mesh;
+}
 
 }  // namespace engine

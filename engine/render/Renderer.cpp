@@ -362,7 +362,7 @@ void Renderer::DrawShadows(const std::vector<Visible>& scene, LightingState& lig
   for (const Visible& v : scene) {
     if (!v.castShadows || v.material->transparent()) continue;
     DrawItem item;
-    item.mesh = v.mesh;
+    item.mesh = Mesh::ShadowStandIn(v.mesh);
     item.material = v.material;
     item.model = v.model;
     item.normalMatrix = v.normalMatrix;

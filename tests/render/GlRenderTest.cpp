@@ -198,6 +198,45 @@ TEST_F(GlRenderTest, ShadowsDarkenTheFloorBehindACaster) {
   }
 }
 
+TEST_F(GlRenderTest, SoftShadowsBlendTheirEdgesOverMorePixelsThanHardOnes) {
+  Camera& cam = MakeCamera(Color::black());
+  cam.transform().set_position({0, 5, 0});
+  cam.transform().set_rotation(Quaternion::Euler(90, 0, 0));
+  cam.orthographic = true;
+  cam.orthographicSize = 2;
+  MeshRenderer& floor = MakeMesh(PrimitiveType::Cube, {0, -0.5f, 0}, Color::white(), true);
+  floor.transform().set_localScale({4, 1, 4});
+  MakeMesh(PrimitiveType::Cube, {0, 1, 0}, Color::white(), true);
+  Light& light = MakeLight(Vector3{1, -1, 0}.normalized());
+  light.shadowResolution = 32;  // texels of about a fifth of a unit: edges a few pixels wide
+  light.shadowSoftness = 2;
+  const int lit = 51 + 180, shadowed = 51;
+  // Down the column at x 1.25, across both side edges of the cube's shadow (z ±0.5). Soft shadows
+  // alternate their taps from pixel to pixel, so each value is the mean of a 2x2 block.
+  auto blended = [&] {
+    int count = 0;
+    for (int y = 2; y < kSize - 2; y += 2) {
+      int sum = 0;
+      for (int dx = 0; dx < 2; ++dx)
+        for (int dy = 0; dy < 2; ++dy) sum += At(52 + dx, y + dy).r;
+      const int v = sum / 4;
+      EXPECT_TRUE(v >= shadowed - 6 && v <= lit + 4) << y << ": " << v;
+      if (v > shadowed + 10 && v < lit - 10) ++count;
+    }
+    return count;
+  };
+  light.shadows = LightShadows::Hard;
+  rt_->Frame();
+  const int hard = blended();
+  EXPECT_LT(At(52, 32).r, shadowed + 10) << "the middle of the shadow is dark";
+  light.shadows = LightShadows::Soft;
+  rt_->Frame();
+  const int soft = blended();
+  EXPECT_LT(At(52, 32).r, shadowed + 10);
+  EXPECT_GT(soft, hard) << "hard " << hard << ", soft " << soft;
+  EXPECT_GE(soft, 4) << "a penumbra on each side";
+}
+
 TEST_F(GlRenderTest, TransparentSurfacesBlendBackToFront) {
   MakeCamera(Color::black());
   MakeMesh(PrimitiveType::Quad, {0, 0, 2}, Color::white());   // opaque wall

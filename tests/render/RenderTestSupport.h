@@ -71,6 +71,7 @@ class RecordingBackend final : public RenderBackend {
   struct Shadow {
     std::vector<std::string> casterNames;
     Matrix4x4 viewProjection;
+    std::vector<const Mesh*> casterMeshes;
   };
   explicit RecordingBackend(std::vector<Recorded>* out, std::vector<Shadow>* shadows = nullptr)
       : out_(out), shadows_(shadows) {}
@@ -82,8 +83,11 @@ class RecordingBackend final : public RenderBackend {
   }
   bool DrawShadowMap(const ShadowPass& pass) override {
     if (!shadows_) return false;
-    Shadow s{{}, pass.projection * pass.view};
-    for (auto& i : pass.casters) s.casterNames.push_back(i.material->name);
+    Shadow s{{}, pass.projection * pass.view, {}};
+    for (auto& i : pass.casters) {
+      s.casterNames.push_back(i.material->name);
+      s.casterMeshes.push_back(i.mesh);
+    }
     shadows_->push_back(std::move(s));
     return true;
   }

@@ -79,6 +79,16 @@ TEST_F(RendererTest, TheShadowMapHoldsTheOpaqueCastersWithinItsView) {
   EXPECT_EQ(shadows[0].casterNames, (std::vector<std::string>{"Floor", "Ball"}));
   EXPECT_EQ(Runtime::Get<Renderer>().lastFrame().shadowCasters, 2);
   EXPECT_EQ(passes[0].shadows, 2);
+  // The round ball goes into the map as a coarser stand-in of its size; the floor's cube as it is.
+  EXPECT_EQ(shadows[0].casterMeshes[0], Mesh::Primitive(PrimitiveType::Cube).get());
+  EXPECT_LE(shadows[0].casterMeshes[1]->triangleCount(), Mesh::Primitive(PrimitiveType::Sphere)->triangleCount() / 3);
+  for (PrimitiveType round : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder}) {
+    const Mesh& full = *Mesh::Primitive(round);
+    const Mesh* standIn = Mesh::ShadowStandIn(&full);
+    ASSERT_NE(standIn, &full) << static_cast<int>(round);
+    EXPECT_LT(Vector3::Distance(standIn->bounds().extents, full.bounds().extents), 1e-3f) << static_cast<int>(round);
+    EXPECT_GT(standIn->triangleCount(), 32) << static_cast<int>(round);
+  }
   // Every corner of every opaque object lies inside the light's view, the far corners included.
   for (Vector3 corner : {Vector3{-10, 0, -14}, Vector3{10, -1, 14}, Vector3{-10, -1, 14}, Vector3{7.5f, 1, 12.5f}}) {
     Vector4 clip = shadows[0].viewProjection * Vector4(corner.x, corner.y, corner.z, 1);
