@@ -96,7 +96,10 @@ bool GlBackend::Init(std::string* error) {
         }
       }
   if (!normals_.Build(glsl::kSurfaceVertex, glsl::kNormalsFragment, &why) ||
-      !water_.Build(glsl::kSurfaceVertex, glsl::kWaterEdgeFragment, &why) ||
+      !water_[0].Build(glsl::kSurfaceVertex, (std::string("#define SHADOWS 0\n") + glsl::kWaterEdgeFragment).c_str(),
+                       &why) ||
+      !water_[1].Build(glsl::kSurfaceVertex, (std::string("#define SHADOWS 1\n") + glsl::kWaterEdgeFragment).c_str(),
+                       &why) ||
       !outline_.Build(glsl::kOutlineVertex, glsl::kFlatFragment, &why) ||
       !lines_.Build(glsl::kLineVertex, glsl::kLineFragment, &why) ||
       !sky_.Build(glsl::kSkyVertex, glsl::kSkyFragment, &why) ||
@@ -371,9 +374,10 @@ void GlBackend::DrawItems(const CameraPass& pass, const std::vector<DrawItem>& i
     const int shadows = !pass.replacement && lit && item.receiveShadows ? light.shadows : 0;
     const bool textured = mat.mainTexture != nullptr;
     GlProgram& p = shader == "Normals"     ? normals_
-                   : shader == "WaterEdge" ? water_
+                   : shader == "WaterEdge" ? water_[shadows > 0 ? 1 : 0]
                                            : Surface(shadows, cellSize > 0, textured);
     const bool surface = IsSurface(&p);
+    const bool water = &p == &water_[0] || &p == &water_[1];
     if (&p != bound) {
       bound = &p;
       glUseProgram(p.id());
@@ -386,7 +390,7 @@ void GlBackend::DrawItems(const CameraPass& pass, const std::vector<DrawItem>& i
       glUniform1i(p.Loc("uMainTex"), 0);
       glUniform1i(p.Loc("uSceneNormals"), 1);
       glUniform1i(p.Loc("uSceneDepth"), 2);
-      if (surface) {
+      if (surface || water) {
         glUniform1i(p.Loc("uShadowMap"), 3);
         Uniform(p, "uShadowViewProj", light.shadowViewProjection);
         glUniform1f(p.Loc("uShadowStrength"), light.shadowStrength);
@@ -417,7 +421,7 @@ void GlBackend::DrawItems(const CameraPass& pass, const std::vector<DrawItem>& i
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textured && surface ? TextureId(*mat.mainTexture, false) : whiteTex_);
-    if (&p == &water_) {
+    if (water) {
       auto scene = globals.texture("_CameraNormalsTexture");
       if (!scene) scene = globals.texture("_CameraDepthNormalsTexture");
       bool usable =

@@ -48,7 +48,8 @@ class GlBackend final : public RenderBackend {
 
   static constexpr int kSurfaces = 12;
   GlProgram surface_[kSurfaces];
-  GlProgram normals_, water_, outline_, lines_, sky_, depth_;
+  GlProgram water_[2];  // without and with the sun's shadows
+  GlProgram normals_, outline_, lines_, sky_, depth_;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;  // a depth texture compared on sampling
   int shadowResolution_ = 0;
   GLuint lineVao_ = 0, lineVbo_ = 0;

@@ -134,8 +134,15 @@ void main() {
 
 // Lit transparent water whose colour turns to foam where the scene behind it is close (read from
 // the normals pass's depth) and more so where the scene's surface faces another way than the water.
+// SHADOWS 1: the sun's shadows darken it through one filtered tap (water moves: no need of more).
 inline constexpr const char* kWaterEdgeFragment = R"(in vec3 vNormal;
 in vec2 vUV;
+#if SHADOWS
+in vec3 vShadowPos;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform float uShadowBias;
+#endif
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -162,7 +169,11 @@ void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-  vec4 water = vec4(uColor.rgb * (ambient + uLightColor * max(dot(n, -uLightDir), 0.0)), uColor.a);
+  float direct = max(dot(n, -uLightDir), 0.0);
+#if SHADOWS
+  direct *= mix(1.0, texture(uShadowMap, vec3(vShadowPos.xy, vShadowPos.z - uShadowBias)), uShadowStrength);
+#endif
+  vec4 water = vec4(uColor.rgb * (ambient + uLightColor * direct), uColor.a);
   float foam = 0.0;
   if (uHasScene == 1) {
     vec2 uv = (gl_FragCoord.xy - uViewportRect.xy) / uViewportRect.zw;

@@ -237,6 +237,33 @@ TEST_F(GlRenderTest, SoftShadowsBlendTheirEdgesOverMorePixelsThanHardOnes) {
   EXPECT_GE(soft, 4) << "a penumbra on each side";
 }
 
+TEST_F(GlRenderTest, WaterTakesTheSunsShadows) {
+  Camera& cam = MakeCamera(Color::black());
+  cam.transform().set_position({0, 5, 0});
+  cam.transform().set_rotation(Quaternion::Euler(90, 0, 0));
+  cam.orthographic = true;
+  cam.orthographicSize = 2;
+  MeshRenderer& floor = MakeMesh(PrimitiveType::Cube, {0, -0.5f, 0}, Color::white(), true);
+  floor.transform().set_localScale({4, 1, 4});
+  MakeMesh(PrimitiveType::Cube, {0, 1, 0}, Color::white(), true);
+  MeshRenderer& water = MakeMesh(PrimitiveType::Plane, {0, 0.01f, 0}, {0.2f, 0.6f, 1, 1}, true);
+  water.transform().set_localScale({0.4f, 1, 0.4f});  // the plane is 10 units a side
+  water.sharedMaterial->shader = "WaterEdge";
+  water.castShadows = false;
+  Light& light = MakeLight(Vector3{1, -1, 0}.normalized());
+  auto waterAt = [&](float x) { return At(32 + static_cast<int>(x * 16), 32).b; };
+  rt_->Frame();
+  const int open = waterAt(-1.5f);
+  EXPECT_NEAR(waterAt(1.25f), open, 4) << "no shadows unless the light asks";
+  light.shadows = LightShadows::Soft;
+  rt_->Frame();
+  EXPECT_NEAR(waterAt(-1.5f), open, 4);
+  EXPECT_LT(waterAt(1.25f), open - 100) << "the cube's shadow on the water";
+  water.receiveShadows = false;
+  rt_->Frame();
+  EXPECT_NEAR(waterAt(1.25f), open, 4);
+}
+
 TEST_F(GlRenderTest, TransparentSurfacesBlendBackToFront) {
   MakeCamera(Color::black());
   MakeMesh(PrimitiveType::Quad, {0, 0, 2}, Color::white());   // opaque wall
