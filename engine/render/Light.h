@@ -1,8 +1,9 @@
 // Light: the scene's directional light. It shines along its object's forward axis with a colour
 // and an intensity, and may cast shadows: a shadow map fitted around the objects that cast or
-// receive them, read hard (one filtered tap: a 2x2 texel blend) or soft (four filtered taps half
-// `shadowSoftness` texels around the point: a 3x3 texel footprint at 1). The renderer uses one light: the first enabled
-// one.
+// receive them, read hard (one filtered tap: a 2x2 texel blend) or soft (two filtered taps half
+// `shadowSoftness` texels either side of the point, on a diagonal that alternates from pixel to
+// pixel: over two neighbours a 3x3 texel footprint at 1). The renderer uses one light: the first
+// enabled one.
 #pragma once
 #include <span>
 #include <vector>
@@ -25,7 +26,7 @@ class Light final : public Component {
   int shadowResolution = 2048;     // texels along each side of the map
   float shadowBias = 0.02f;        // world units towards the light
   float shadowNormalBias = 0.03f;  // world units along the surface normal
-  float shadowSoftness = 1.0f;     // Soft: texels between the taps
+  float shadowSoftness = 1.0f;     // Soft: texels between the two taps
 
   // The light the renderer uses, or nullptr.
   static Light* main();
