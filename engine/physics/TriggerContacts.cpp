@@ -12,6 +12,18 @@ uint8_t BitOf(int kind) {
   return kBits[kind];
 }
 
+// Marks messages going out for as long as it lives, however the delivery ends.
+class Delivering {
+ public:
+  explicit Delivering(int& depth) : depth_(depth) { ++depth_; }
+  ~Delivering() { --depth_; }
+  Delivering(const Delivering&) = delete;
+  Delivering& operator=(const Delivering&) = delete;
+
+ private:
+  int& depth_;
+};
+
 bool Hears(const GameObject& go, uint8_t bit) {
   for (const auto& c : go.components())
     if (c->triggerMessages() & bit) return true;
@@ -50,13 +62,14 @@ void TriggerContacts::Update(std::vector<Found>& now) {
 
   // While messages go out pairs_ keeps its entries in place (Remove only marks them), so the
   // handles passed on stay valid.
-  ++delivering_;
-  for (const Pair& p : exits) Deliver(Kind::Exit, p.a, p.b);
-  for (size_t k = 0; k < pairs_.size(); ++k)
-    if (pairs_[k].entered) Deliver(Kind::Enter, pairs_[k].a, pairs_[k].b);
-  for (size_t k = 0; k < pairs_.size(); ++k)
-    if (!pairs_[k].entered) Deliver(Kind::Stay, pairs_[k].a, pairs_[k].b);
-  --delivering_;
+  {
+    Delivering going(delivering_);
+    for (const Pair& p : exits) Deliver(Kind::Exit, p.a, p.b);
+    for (size_t k = 0; k < pairs_.size(); ++k)
+      if (pairs_[k].entered) Deliver(Kind::Enter, pairs_[k].a, pairs_[k].b);
+    for (size_t k = 0; k < pairs_.size(); ++k)
+      if (!pairs_[k].entered) Deliver(Kind::Stay, pairs_[k].a, pairs_[k].b);
+  }
   DropEnded();
 }
 
@@ -84,9 +97,10 @@ void TriggerContacts::Remove(const Collider& collider, bool deliver) {
     pairs_.erase(kept, pairs_.end());
   }
   if (!deliver || exits.empty()) return;
-  ++delivering_;
-  for (const Pair& p : exits) Deliver(Kind::Exit, p.a, p.b);
-  --delivering_;
+  {
+    Delivering going(delivering_);
+    for (const Pair& p : exits) Deliver(Kind::Exit, p.a, p.b);
+  }
   DropEnded();
 }
 
