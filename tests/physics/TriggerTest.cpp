@@ -225,6 +225,26 @@ TEST_F(TriggerTest, AHandlerAddedLaterHearsAPairGoOn) {
   EXPECT_EQ(heard["Zone"], (Counts{0, 1, 1}));
 }
 
+// A trigger's pair keeps its collision test from step to step; a body's part that changes kind or
+// size near the trigger is still tested as it is now.
+TEST_F(TriggerTest, APartThatChangesIsTestedAsItIsNow) {
+  Listen(MakeZone(true));
+  GameObject& mover = GameObject::Create("Mover");
+  Body(mover, true);
+  // Off the zone's corner: their boxes overlap, so the pair is tested (and its test kept), but they do not touch.
+  GameObject& part = Sphere("Part", {0.7f, 0.7f, 0}, 0.25f);
+  part.transform().SetParent(&mover.transform(), true);
+  Steps(2);
+  EXPECT_EQ(heard["Zone"], (Counts{}));
+  Object::DestroyImmediate(part.GetComponent<SphereCollider>());
+  part.AddComponent<BoxCollider>();  // 0.2 to 1.2 on x and y: in it
+  Steps(2);
+  EXPECT_EQ(heard["Zone"], (Counts{1, 1, 0}));
+  part.GetComponent<BoxCollider>()->set_size({0.2f, 0.2f, 0.2f});  // 0.6 to 0.8: clear again
+  Steps(1);
+  EXPECT_EQ(heard["Zone"], (Counts{1, 1, 1}));
+}
+
 // Which trigger messages a component type handles (the physics world sends the others nowhere).
 struct Deaf : Component {};
 struct ExitOnly : Component {
