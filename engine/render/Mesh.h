@@ -62,7 +62,8 @@ class Mesh {
   static std::shared_ptr<Mesh> Primitive(PrimitiveType type);
   static std::shared_ptr<Mesh> CreatePrimitive(PrimitiveType type);
   // The shared primitive by its scene-file name ("Cube", "Quad", "Plane", "Sphere", "Capsule",
-  // "Cylinder"); nullptr for anything else.
+  // "Cylinder", and "SmallSphere": a sphere of a quarter the faces for small parts such as eyes);
+  // nullptr for anything else.
   static std::shared_ptr<Mesh> FindBuiltin(std::string_view name);
   static std::span<const char* const> BuiltinNames();
   // What the shadow map draws for `mesh`: a coarser copy of the shared round primitives (sphere,

@@ -9,7 +9,10 @@
 namespace engine {
 namespace {
 
-constexpr std::array<const char*, 6> kNames = {"Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad"};
+// The primitives in PrimitiveType's order, then the builtins that have no type of their own.
+constexpr size_t kPrimitives = 6;
+constexpr std::array<const char*, kPrimitives + 1> kNames = {"Sphere", "Capsule", "Cylinder",   "Cube",
+                                                             "Plane",  "Quad",    "SmallSphere"};
 
 struct Builder {
   std::vector<Vector3> v, n;
@@ -110,12 +113,19 @@ std::shared_ptr<Mesh> PlaneMesh() {
 
 float Latitude(int i, int latitudes) { return Mathf::PI * static_cast<float>(i) / static_cast<float>(latitudes); }
 
-std::shared_ptr<Mesh> Sphere(int segments = kSegments, int latitudes = kLatitudes) {
+std::shared_ptr<Mesh> Sphere(int segments = kSegments, int latitudes = kLatitudes, const char* name = "Sphere") {
   Builder b;
   std::vector<std::pair<float, float>> rings;
   for (int i = 0; i <= latitudes; ++i) rings.push_back({Latitude(i, latitudes), 0.0f});
   b.Rings(rings, segments, 0.5f);
-  return b.Finish("Sphere");
+  return b.Finish(name);
+}
+
+// Half the segments and half the rings (a quarter of the faces): for small parts such as eyes,
+// and for the round primitives in the shadow map, where the full one's facets never show.
+std::shared_ptr<Mesh> SmallSphere() {
+  static const std::shared_ptr<Mesh> mesh = Sphere(kSegments / 2, kLatitudes / 2, "SmallSphere");
+  return mesh;
 }
 
 std::shared_ptr<Mesh> Capsule(int segments = kSegments, int latitudes = kLatitudes) {
@@ -168,7 +178,7 @@ std::shared_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
 }
 
 std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type) {
-  static std::array<std::shared_ptr<Mesh>, kNames.size()> shared;
+  static std::array<std::shared_ptr<Mesh>, kPrimitives> shared;
   static std::mutex mutex;
   std::lock_guard lock(mutex);
   auto& slot = shared[static_cast<size_t>(type)];
@@ -177,18 +187,19 @@ std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type) {
 }
 
 std::shared_ptr<Mesh> Mesh::FindBuiltin(std::string_view name) {
-  for (size_t i = 0; i < kNames.size(); ++i)
+  for (size_t i = 0; i < kPrimitives; ++i)
     if (name == kNames[i]) return Primitive(static_cast<PrimitiveType>(i));
+  if (name == "SmallSphere") return SmallSphere();
   return nullptr;
 }
 
 std::span<const char* const> Mesh::BuiltinNames() { return kNames; }
 
 const Mesh* Mesh::ShadowStandIn(const Mesh* mesh) {
-  // Half the segments and half the rings: in a map whose texels are a few centimetres and
-  // whose edges are blurred, the facets of a small round part never show.
+  // In a map whose texels are a few centimetres and whose edges are blurred, the facets of a
+  // coarser copy never show: half the segments and half the rings.
   static const std::array<std::pair<const Mesh*, std::shared_ptr<Mesh>>, 3> coarse = {{
-      {Primitive(PrimitiveType::Sphere).get(), Sphere(kSegments / 2, kLatitudes / 2)},
+      {Primitive(PrimitiveType::Sphere).get(), SmallSphere()},
       {Primitive(PrimitiveType::Capsule).get(), Capsule(kSegments / 2, kLatitudes / 2)},
       {Primitive(PrimitiveType::Cylinder).get(), Cylinder(kSegments / 2)},
   }};

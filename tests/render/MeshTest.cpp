@@ -42,6 +42,13 @@ TEST(MeshTest, BuiltinsHaveTheExpectedShape) {
     EXPECT_EQ(mesh->uv().size(), mesh->vertices().size());
   }
   EXPECT_EQ(Mesh::FindBuiltin("Teapot"), nullptr);
+  // The small sphere has no type of its own: the sphere's size with a quarter of its faces.
+  auto small = Mesh::FindBuiltin("SmallSphere");
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(small->name, "SmallSphere");
+  EXPECT_EQ(Mesh::FindBuiltin("SmallSphere"), small);
+  EXPECT_LT(Vector3::Distance(small->bounds().size(), Vector3::one()), 1e-4f);
+  EXPECT_LE(small->triangleCount(), Mesh::Primitive(PrimitiveType::Sphere)->triangleCount() / 3);
 }
 
 TEST(MeshTest, EveryBuiltinTriangleWindsClockwiseSeenFromOutside) {
