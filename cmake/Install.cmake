@@ -2,6 +2,7 @@
 # top-level CMakeLists once every target exists.
 #   bin/                        blockrescue and the tools
 #   share/blockrescue/          the assets (what the game reads; the designers' CSV sources stay out)
+#   share/blockrescue/navmesh/  the levels' navigation bakes, made by the build
 #   share/applications/         the desktop entry
 #   share/icons/hicolor/NxN/    the icon (drawn by scripts/draw-icon)
 include(GNUInstallDirs)
@@ -27,6 +28,10 @@ endforeach()
 install(TARGETS ${BR_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${BR_INSTALL_ASSETS_DIR}
         PATTERN "tables" EXCLUDE PATTERN ".gitattributes" EXCLUDE)
+# The levels' navigation bakes made by the build (cmake/NavBakes.cmake), read only beside the assets.
+if(TARGET br_navbakes)
+  install(DIRECTORY ${BR_NAVBAKE_DIR}/ DESTINATION ${BR_INSTALL_ASSETS_DIR}/navmesh FILES_MATCHING PATTERN "*.navbake")
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/blockrescue.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size 16 24 32 48 64 128 256)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/blockrescue-${size}.png

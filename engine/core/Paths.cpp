@@ -106,4 +106,22 @@ std::string CurrentAssetsDir() {
   return DefaultAssetsDir();
 }
 
+std::string ShippedNavBakesDir(const std::string& assetsDir) {
+  if (assetsDir.empty()) return {};
+  std::error_code ec;
+  if (fs::is_directory(fs::path(assetsDir) / "navmesh", ec)) return (fs::path(assetsDir) / "navmesh").string();
+  const fs::path bin = ExecutableDir();
+  if (bin.empty()) return {};
+  for (const fs::path& folder : {bin, bin.parent_path()}) {
+    const fs::path marker = folder / kBuildTreeMarker;
+    if (!fs::is_regular_file(marker, ec)) continue;
+    // Only for the assets that build tree was made from: other assets' levels are other levels.
+    const fs::path named = MarkedSourceAssets(marker);
+    if (named.empty() || !fs::equivalent(named, assetsDir, ec)) continue;
+    const fs::path bakes = folder / "navmesh";
+    return fs::is_directory(bakes, ec) ? bakes.string() : std::string();
+  }
+  return {};
+}
+
 }  // namespace engine

@@ -23,5 +23,10 @@ std::string DefaultAssetsDir();
 std::string DefaultDataDir();
 // The assets folder of the running runtime, or DefaultAssetsDir() without one.
 std::string CurrentAssetsDir();
+// The folder of the navigation bakes shipped with the assets in `assetsDir` (made by the build, one
+// file a level): its "navmesh" folder when there is one (an installed game); else the "navmesh"
+// folder of the build tree whose "source-assets.path" (in the executable's folder or the one above
+// it) names `assetsDir` (a run from the build folder); empty when neither holds.
+std::string ShippedNavBakesDir(const std::string& assetsDir);
 
 }  // namespace engine

@@ -61,7 +61,38 @@ std::string NavMeshBakeCache::FileFor(const NavMeshGeometry& geometry, const Nav
   return (std::filesystem::path(directory_) / FileName(NavMeshBakeInput::Of(geometry, settings).Hash())).string();
 }
 
-bool NavMeshBakeCache::Find(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings, BakedLayers& out) {
+std::string NavMeshBakeCache::ShippedFileFor(std::string_view name) const {
+  // The name becomes a path: only a plain name may.
+  const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
+  if (shippedDirectory_.empty() || !plain) return {};
+  return (std::filesystem::path(shippedDirectory_) / (std::string(name) + ".navbake")).string();
+}
+
+bool NavMeshBakeCache::ReadFile(const std::string& file, const NavMeshBakeInput& input, uint64_t hash, BakedLayers& out,
+                                std::string& why) {
+  why.clear();
+  out = BakedLayers{};
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  auto entry = std::make_unique<Entry>();
+  if (in.bad())
+    why = "unreadable";
+  else if (NavBakeFile::Read(bytes, entry->input, entry->layers, &why) && !(entry->input == input))
+    why = "stale";
+  if (why.empty() && CopyLayers(entry->layers, out)) {
+    entry->hash = hash;
+    Remember(std::move(entry));
+    return true;
+  }
+  out = BakedLayers{};
+  return false;
+}
+
+bool NavMeshBakeCache::Find(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings, BakedLayers& out,
+                            std::string_view shippedName) {
   NavMeshBakeInput input = NavMeshBakeInput::Of(geometry, settings);
   const uint64_t hash = input.Hash();
   auto it = std::find_if(entries_.begin(), entries_.end(),
@@ -72,26 +103,30 @@ bool NavMeshBakeCache::Find(const NavMeshGeometry& geometry, const NavMeshBuildS
     return true;
   }
   out = BakedLayers{};
-  if (!directory_.empty()) {
-    const std::filesystem::path file = std::filesystem::path(directory_) / FileName(hash);
-    std::ifstream in(file, std::ios::binary);
-    if (in) {
-      const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-      auto entry = std::make_unique<Entry>();
-      std::string why;
-      if (in.bad())
-        why = "unreadable";
-      else if (NavBakeFile::Read(bytes, entry->input, entry->layers, &why) && !(entry->input == input))
-        why = "stale (baked from other geometry or settings)";
-      if (why.empty() && CopyLayers(entry->layers, out)) {
-        entry->hash = hash;
-        Remember(std::move(entry));
-        ++fileHits_;
-        return true;
-      }
-      if (!why.empty()) Debug::LogWarning("navigation: " + file.string() + " is " + why + "; baking afresh");
-      out = BakedLayers{};
+  std::string why;
+  if (const std::string shipped = ShippedFileFor(shippedName); !shipped.empty() && !refusedShipped_.count(shipped)) {
+    if (ReadFile(shipped, input, hash, out, why)) {
+      ++shippedHits_;
+      return true;
     }
+    if (!why.empty()) {
+      // The level was edited after the build (or the file was damaged): said once, then passed over.
+      refusedShipped_.insert(shipped);
+      Debug::LogWarning("navigation: the shipped bake " + shipped + " is " +
+                        (why == "stale" ? std::string("stale (the level changed after the build)") : why) +
+                        "; not used");
+    }
+  }
+  if (!directory_.empty()) {
+    const std::string file = (std::filesystem::path(directory_) / FileName(hash)).string();
+    if (ReadFile(file, input, hash, out, why)) {
+      ++fileHits_;
+      return true;
+    }
+    if (!why.empty())
+      Debug::LogWarning("navigation: " + file + " is " +
+                        (why == "stale" ? std::string("stale (baked from other geometry or settings)") : why) +
+                        "; baking afresh");
   }
   ++misses_;
   return false;

@@ -5,7 +5,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavCrowd.h"
@@ -62,6 +64,8 @@ NavMeshWorld::NavMeshWorld() : bakeCache_(std::make_unique<NavMeshBakeCache>()) 
   // A level is rasterised once per machine: later runs take its layers from the data directory.
   if (Runtime* rt = Runtime::TryCurrent(); rt && !rt->config().dataDir.empty())
     bakeCache_->SetDirectory(rt->config().dataDir + "/navmesh");
+  // And a level's first play anywhere takes the bake shipped with the game, when it still matches.
+  bakeCache_->SetShippedDirectory(ShippedNavBakesDir(CurrentAssetsDir()));
 }
 
 NavMeshWorld::~NavMeshWorld() = default;
@@ -78,7 +82,9 @@ bool NavMeshWorld::Bake(const NavMeshGeometry& geometry, const NavMeshBuildSetti
                         const NavMeshSurface* owner) {
   ClearMesh();
   std::string why;
-  mesh_ = TiledNavMesh::Build(geometry, settings, &why, bakeCache_.get());
+  // A level's shipped bake goes by the name of the scene its surface is in.
+  const std::string level = owner ? owner->gameObject().scene().name() : std::string();
+  mesh_ = TiledNavMesh::Build(geometry, settings, &why, bakeCache_.get(), level);
   if (!mesh_) {
     if (error) *error = why;
     return false;

@@ -52,14 +52,15 @@ TiledNavMesh::TiledNavMesh(const NavMeshBuildSettings& settings) : settings_(set
 TiledNavMesh::~TiledNavMesh() = default;
 
 std::unique_ptr<TiledNavMesh> TiledNavMesh::Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
-                                                  std::string* error, NavMeshBakeCache* cache) {
+                                                  std::string* error, NavMeshBakeCache* cache,
+                                                  std::string_view shippedName) {
   if (std::string refused = settings.Validate(); !refused.empty()) {
     if (error) *error = refused;
     return nullptr;
   }
   std::unique_ptr<TiledNavMesh> mesh(new TiledNavMesh(settings));
   BakedLayers layers;
-  if (!cache || !cache->Find(geometry, settings, layers)) {
+  if (!cache || !cache->Find(geometry, settings, layers, shippedName)) {
     if (!BakeTileLayers(geometry, settings, mesh->compressor_, layers, error)) return nullptr;
     if (cache && !layers.layers.empty()) cache->Keep(geometry, settings, layers);
   }

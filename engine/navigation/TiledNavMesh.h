@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Geometry.h"
@@ -42,9 +43,11 @@ class TiledNavMesh {
   // Bakes the geometry; nullptr with `error` set when the settings are unusable, Recast or Detour
   // refuse, or no walkable surface was found (often triangles wound the wrong way, facing down).
   // With a `cache`, Recast's layers of an earlier bake of exactly this input are taken from it
-  // (the mesh is the same as a fresh bake's), and a fresh bake's are kept in it.
+  // (the mesh is the same as a fresh bake's), and a fresh bake's are kept in it; `shippedName` names
+  // the level whose shipped bake the cache may take (NavMeshBakeCache::Find).
   static std::unique_ptr<TiledNavMesh> Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
-                                             std::string* error = nullptr, NavMeshBakeCache* cache = nullptr);
+                                             std::string* error = nullptr, NavMeshBakeCache* cache = nullptr,
+                                             std::string_view shippedName = {});
   ~TiledNavMesh();
   TiledNavMesh(const TiledNavMesh&) = delete;
   TiledNavMesh& operator=(const TiledNavMesh&) = delete;

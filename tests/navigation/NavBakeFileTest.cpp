@@ -1,11 +1,13 @@
 // Bakes kept on disk for later runs: a later run takes them and gets the same mesh; a file that is
 // damaged, cut short, of another format or baked from other input is never used, says so in one
-// line, and is baked afresh and written again.
+// line, and is baked afresh and written again. The bakes shipped with the game are taken first while
+// they match the level.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -177,3 +179,133 @@ TEST(NavBakeFile, WhatItReadsWritesTheSameBytesAndLayersDetourCannotTakeAreRefus
 }
 
 }  // namespace
+
+// Bakes shipped with the game: one read-only file a level, looked at before the data directory.
+class ShippedBakes : public NavBakeFiles {
+ protected:
+  // Ships the bake of `geometry` as the level "GapLevel", as the build's bake writes it.
+  std::string Ship(const NavMeshGeometry& geometry) {
+    NavMeshBakeCache writer;
+    writer.SetDirectory((dir / "made").string());
+    EXPECT_TRUE(TiledNavMesh::Build(geometry, {}, nullptr, &writer));
+    std::filesystem::create_directories(shipped);
+    const std::string file = (shipped / "GapLevel.navbake").string();
+    std::filesystem::copy_file(writer.FileFor(geometry, {}), file, std::filesystem::copy_options::overwrite_existing);
+    return file;
+  }
+  std::unique_ptr<TiledNavMesh> Play(NavMeshBakeCache& cache) {
+    cache.SetDirectory((dir / "data").string());
+    cache.SetShippedDirectory(shipped.string());
+    std::string error;
+    auto mesh = TiledNavMesh::Build(level, {}, &error, &cache, "GapLevel");
+    EXPECT_TRUE(mesh) << error;
+    return mesh;
+  }
+  bool DataDirectoryHoldsAFile() const {
+    std::error_code ec;
+    return std::filesystem::exists(dir / "data", ec) && !std::filesystem::is_empty(dir / "data", ec);
+  }
+  std::filesystem::path shipped = dir / "shipped";
+};
+
+TEST_F(ShippedBakes, AShippedBakeIsTheFreshMeshWithTheSamePolygonsAndPathsAndNothingIsWritten) {
+  Ship(level);
+  NavMeshBakeCache cache;
+  auto mesh = Play(cache);
+  ASSERT_TRUE(mesh && fresh);
+  EXPECT_EQ(cache.shippedHits(), 1u);
+  EXPECT_EQ(cache.misses(), 0u);
+  EXPECT_FALSE(DataDirectoryHoldsAFile()) << "a shipped bake is not copied into the data directory";
+  EXPECT_TRUE(Warnings().empty());
+  auto same = [&](const char* when) {
+    EXPECT_EQ(mesh->polygonCount(), fresh->polygonCount()) << when;
+    EXPECT_TRUE(SameTriangles(*mesh, *fresh)) << when;
+    for (float x = -9; x <= 9; x += 1.5f)
+      for (float z = -9; z <= 9; z += 1.5f)
+        ASSERT_EQ(mesh->Sample({x, 0, z}).ref, fresh->Sample({x, 0, z}).ref) << when << " at " << x << ", " << z;
+    NavMeshPath a, b;
+    EXPECT_EQ(mesh->CalculatePath(navtest::kWest, navtest::kEast, a),
+              fresh->CalculatePath(navtest::kWest, navtest::kEast, b))
+        << when;
+    EXPECT_EQ(a.status(), b.status()) << when;
+    ASSERT_EQ(a.corners().size(), b.corners().size()) << when;
+    for (size_t i = 0; i < a.corners().size(); ++i)
+      EXPECT_TRUE(a.corners()[i].x == b.corners()[i].x && a.corners()[i].z == b.corners()[i].z) << when;
+  };
+  same("as shipped");
+  const CarveBox block{{0, 0.5f, 0}, {0.5f, 0.5f, 1.2f}, 0.0f};
+  mesh->AddObstacle(block);
+  fresh->AddObstacle(block);
+  mesh->Update();
+  fresh->Update();
+  same("carved");
+
+  // Taken before the data directory's own file of the same input; a later play of the run from memory.
+  NavMeshBakeCache writer;
+  writer.SetDirectory((dir / "data").string());
+  ASSERT_TRUE(TiledNavMesh::Build(level, {}, nullptr, &writer));
+  NavMeshBakeCache again;
+  ASSERT_TRUE(Play(again));
+  ASSERT_TRUE(Play(again));
+  EXPECT_EQ(again.shippedHits(), 1u);
+  EXPECT_EQ(again.fileHits(), 0u);
+  EXPECT_EQ(again.hits(), 1u);
+}
+
+TEST_F(ShippedBakes, AShippedBakeThatDoesNotMatchTheLevelIsRefusedInOneLineOnceAndTheLevelBakesAsBefore) {
+  const struct {
+    const char* what;
+    std::function<void(const std::string& file)> spoil;
+    const char* says;
+  } cases[] = {
+      {"the level edited after the build", [&](const std::string&) { Ship(navtest::GapLevel(24.0f)); },
+       "is stale (the level changed after the build)"},
+      {"a flipped bit",
+       [&](const std::string& file) {
+         std::string bytes = ReadBytes(file);
+         bytes[bytes.size() / 2] ^= 0x10;
+         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+       },
+       "is damaged"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(dir / "data");
+    const std::string file = Ship(level);
+    c.spoil(file);
+    log.clear();
+    NavMeshBakeCache cache;
+    auto mesh = Play(cache);
+    ASSERT_TRUE(mesh) << c.what;
+    EXPECT_EQ(cache.shippedHits(), 0u) << c.what;
+    EXPECT_EQ(cache.misses(), 1u) << c.what;
+    EXPECT_TRUE(SameTriangles(*mesh, *fresh)) << c.what;
+    EXPECT_TRUE(DataDirectoryHoldsAFile()) << c.what << ": the fresh bake is kept as before";
+    std::vector<std::string> warnings = Warnings();
+    ASSERT_EQ(warnings.size(), 1u) << c.what;
+    EXPECT_NE(warnings[0].find(file), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(c.says), std::string::npos) << c.what << ": " << warnings[0];
+    EXPECT_NE(warnings[0].find("not used"), std::string::npos) << warnings[0];
+    // Said once in the run: the next first visit takes the data directory's file without a word.
+    cache.Clear();
+    ASSERT_TRUE(Play(cache));
+    EXPECT_EQ(cache.fileHits(), 1u) << c.what;
+    EXPECT_EQ(Warnings().size(), 1u) << c.what;
+  }
+}
+
+TEST_F(ShippedBakes, OnlyAPlainLevelNameIsLookedFor) {
+  NavMeshBakeCache cache;
+  cache.SetShippedDirectory(shipped.string());
+  EXPECT_EQ(cache.ShippedFileFor("Level_01"), (shipped / "Level_01.navbake").string());
+  for (const char* name : {"", "../Level_01", "a/b", "Level 01", "."})
+    EXPECT_EQ(cache.ShippedFileFor(name), "") << name;
+  NavMeshBakeCache none;
+  EXPECT_EQ(none.ShippedFileFor("Level_01"), "");
+  // A bake of a surface outside any named level looks for no shipped file.
+  Ship(level);
+  NavMeshBakeCache unnamed;
+  unnamed.SetShippedDirectory(shipped.string());
+  ASSERT_TRUE(TiledNavMesh::Build(level, {}, nullptr, &unnamed));
+  EXPECT_EQ(unnamed.shippedHits(), 0u);
+  EXPECT_EQ(unnamed.misses(), 1u);
+}

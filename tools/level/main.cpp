@@ -6,6 +6,10 @@
 // Levels of one chapter checked in table order must not get easier: fewer blocks needed, or with as
 // many a larger share of winning placements, fails the level.
 //   preview LEVEL FILE.png   draws the level from above with the witness placement
+//   bake DIR [LEVEL...]      bakes each level's navigation mesh as the game does on its first play
+//                            and writes DIR/<scene>.navbake (what the build ships with the game);
+//                            every level of the level table by default, and then any other .navbake
+//                            in DIR goes
 // LEVEL is a scene name (Level_05) or a level id (3010105). Exit codes: 0 every level passes,
 // 1 a level fails, 2 usage or bad input.
 #include <cstdio>
@@ -20,6 +24,7 @@
 #include "engine/platform/ScriptArgs.h"
 #include "engine/scene/SceneFile.h"
 #include "tools/level/GameRun.h"
+#include "tools/level/LevelBake.h"
 #include "tools/level/LevelPreview.h"
 #include "tools/level/LevelScript.h"
 #include "tools/level/LevelSearch.h"
@@ -180,6 +185,11 @@ int main(int argc, char** argv) {
   CLI::App* preview = app.add_subcommand("preview", "draw a level from above with its witness placement");
   preview->add_option("LEVEL", previewLevel, "scene name or level id")->required();
   preview->add_option("FILE", previewFile, "PNG file to write")->required();
+  std::string bakeDir;
+  std::vector<std::string> bakeLevels;
+  CLI::App* bake = app.add_subcommand("bake", "bake each level's navigation mesh into DIR/<scene>.navbake");
+  bake->add_option("DIR", bakeDir, "folder of the bakes (made when missing)")->required();
+  bake->add_option("LEVEL", bakeLevels, "scene names or level ids (default: the whole level table)");
   if (auto code = cli::Parse(app, "blockrescue-level", argc, argv)) return *code;
   int chapter = 0;
   if (check->count("--chapter")) {
@@ -212,6 +222,21 @@ int main(int argc, char** argv) {
       return kBadInput;
     }
     std::cout << "wrote " << previewFile << " (" << one[0].scene << ", witness: " << Witness(r) << ")\n";
+    return kOk;
+  }
+
+  if (*bake) {
+    std::vector<TableLevel> picked;
+    if (!Pick(table, bakeLevels, assets, picked)) return kBadInput;
+    std::vector<std::string> scenes;
+    for (const TableLevel& t : picked) scenes.push_back(t.scene);
+    const BakeReport r = BakeLevels(scenes, assets, bakeDir, bakeLevels.empty());
+    if (!r.problem.empty()) {
+      std::cerr << "blockrescue-level: bake: " << r.problem << "\n";
+      return kFailure;
+    }
+    std::cout << "baked " << r.levels << (r.levels == 1 ? " level" : " levels") << " into " << bakeDir << " ("
+              << (r.bytes + 512) / 1024 << " KB, " << static_cast<long>(r.milliseconds + 0.5) << " ms)\n";
     return kOk;
   }
 
