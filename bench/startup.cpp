@@ -124,7 +124,9 @@ BENCHMARK_CAPTURE(BM_SceneLoadCheck, Level_01, "Level_01")->Unit(benchmark::kMic
 // `first_visit`: that is dropped before every change, as for a level played the first time in the
 // run (the UI scene and the prefabs, parsed by the run's earlier changes, stay); its navigation
 // layers come from the file an earlier run kept in the data directory.
-// `first_run`: those files are removed too, as for a level never played on this machine.
+// `fresh_install`: those files are removed too, as for a level never played on this machine; its
+// layers come from the bake the build ships with the game (build/<preset>/navmesh).
+// `first_run`: nor is there a shipped bake (a level edited after the build): the bake itself runs.
 static int RunChange(engine::Runtime& rt, int level, const char* scene) {
   GameLevelManager::Instance().LoadLevel(level);
   auto arrived = [&] {
@@ -146,12 +148,14 @@ static int RunChange(engine::Runtime& rt, int level, const char* scene) {
   return RunChange(rt, level, scene);
 }
 
-enum class Visit { Again, FirstInRun, FirstOnMachine };
+enum class Visit { Again, FirstInRun, FreshInstall, FirstOnMachine };
 
 static void ForgetWhatTheRunKept(Visit visit, const char* scene) {
   engine::NavMeshBakeCache& bakes = engine::Runtime::Get<engine::NavMeshWorld>().bakeCache();
   bakes.Clear();
-  if (visit == Visit::FirstOnMachine && !bakes.directory().empty()) fs::remove_all(bakes.directory());
+  const bool neverPlayedHere = visit == Visit::FreshInstall || visit == Visit::FirstOnMachine;
+  if (neverPlayedHere && !bakes.directory().empty()) fs::remove_all(bakes.directory());
+  if (visit == Visit::FirstOnMachine) bakes.SetShippedDirectory({});
   engine::Runtime::Get<engine::SceneManager>().parsedFiles().Forget(engine::SceneFile::ScenePath(scene));
 }
 
@@ -165,8 +169,13 @@ static void BM_LevelChange(benchmark::State& state, Visit visit) {
   }
   const int levels[] = {3010102, 3010103};
   const char* scenes[] = {"Level_02", "Level_03"};
+  if (visit == Visit::FreshInstall &&
+      engine::Runtime::Get<engine::NavMeshWorld>().bakeCache().ShippedFileFor(scenes[0]).empty()) {
+    state.SkipWithError("no shipped bakes (the build makes them: target br_navbakes)");
+    return;
+  }
   // Both levels played once, so that what the run and the machine keep of them is there.
-  if (visit != Visit::FirstOnMachine) {
+  if (visit == Visit::Again || visit == Visit::FirstInRun) {
     for (int turn : {0, 1}) {
       RunChange(*rt, levels[turn], scenes[turn]);
       for (int i = 0; i < 10; ++i) rt->Frame();
@@ -193,4 +202,5 @@ static void BM_LevelChange(benchmark::State& state, Visit visit) {
 }
 BENCHMARK_CAPTURE(BM_LevelChange, revisit, Visit::Again)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelChange, first_visit, Visit::FirstInRun)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelChange, fresh_install, Visit::FreshInstall)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelChange, first_run, Visit::FirstOnMachine)->Unit(benchmark::kMillisecond);

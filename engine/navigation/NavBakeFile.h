@@ -1,9 +1,11 @@
 // NavBakeFile: a bake kept on disk for later runs ("<data dir>/navmesh/<hash>.navbake"): Recast's
 // tile layers with the exact input they were baked from, so that a level is rasterised once per
-// machine instead of once per run. The file is the game's own cache, never shipped; one that is
-// damaged, of another version or baked from other input is refused and the level is baked afresh.
+// machine instead of once per run; the same file, made by the build, is shipped with the game as
+// "<assets>/navmesh/<scene>.navbake". One that is damaged, of another version or baked from other
+// input is refused and the level is baked afresh.
 //
-// Layout (little-endian as the machine writes it; it is read back only where it was written):
+// Layout (little-endian as the machine writes it; read back by the machine that wrote it, or by the
+// build of the same architecture it was shipped with):
 //   "BRNAVBAK"  u32 format version (1)  u32 Detour's tile cache layer version
 //   u32 x 8     the settings (NavMeshBakeInput::settings)
 //   u32 n, f32 x n        vertices (x, y, z each)

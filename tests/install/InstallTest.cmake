@@ -1,7 +1,9 @@
-# Script mode: cmake -DBUILD=<build folder> -DSCRIPTS=<tests/scripts> -DWORK=<scratch dir> -P tests/install/InstallTest.cmake
+# Script mode: cmake -DBUILD=<build folder> -DSCRIPTS=<tests/scripts> -DWORK=<scratch dir> [-DSHIPS_BAKES=1]
+#   -P tests/install/InstallTest.cmake
 # The installed game as a player gets it: installed into a fresh prefix, started from another folder
-# with no hint of the source tree, it finds its own assets and wins the first level; the installed
-# tree still runs when moved; without its assets it says in one line where it looked.
+# with no hint of the source tree, it finds its own assets and wins the first level, taking the
+# level's navigation mesh from the bake shipped beside the assets (it bakes nothing, so nothing is
+# kept in its data directory); the installed tree still runs when moved; without its assets it says in one line where it looked.
 cmake_minimum_required(VERSION 3.25)
 set(failures "")
 file(REMOVE_RECURSE ${WORK})
@@ -21,6 +23,9 @@ foreach(f bin/blockrescue bin/blockrescue-tables bin/blockrescue-save bin/blockr
     string(APPEND failures "\n  not installed: ${f}")
   endif()
 endforeach()
+if(SHIPS_BAKES AND NOT EXISTS ${WORK}/prefix/share/blockrescue/navmesh/Level_01.navbake)
+  string(APPEND failures "\n  not installed: share/blockrescue/navmesh/Level_01.navbake (the build's bakes)")
+endif()
 foreach(f source-assets.path share/blockrescue/tables)
   if(EXISTS ${WORK}/prefix/${f})
     string(APPEND failures "\n  installed, but only the build tree or the designers need it: ${f}")
@@ -46,6 +51,9 @@ endfunction()
 
 file(COPY ${SCRIPTS}/level_01_win.txt DESTINATION ${WORK}/elsewhere)
 run_installed(0 "" ${WORK}/prefix/bin/blockrescue --headless --script level_01_win.txt --data-dir ${WORK}/data)
+if(SHIPS_BAKES AND EXISTS ${WORK}/data/navmesh)
+  string(APPEND failures "\n  the installed game baked a level instead of taking its shipped bake (${WORK}/data/navmesh)")
+endif()
 # The level checker's scripts jump to the level with load-level, a command of development builds.
 if(DEVELOPMENT)
   run_installed(0 "levels pass" ${WORK}/prefix/bin/blockrescue-level check Level_01)
