@@ -34,18 +34,22 @@ NavCrowd::NavCrowd(TiledNavMesh& mesh, int maxAgents) : mesh_(mesh), crowd_(Make
     Debug::LogError("navigation: cannot create the crowd");
     return;
   }
+  step_ = std::make_unique<CrowdStep>(*crowd_, mesh_.detourMesh(), GridRadius());
   slots_.resize(static_cast<size_t>(maxAgents));
 }
 
-DetourPtr<dtCrowd> NavCrowd::MakeCrowd(int maxAgents) const {
-  DetourPtr<dtCrowd> crowd(dtAllocCrowd());
+float NavCrowd::GridRadius() const {
   // Detour's neighbour grid has cells of three times this radius and weighs the nearest of the
   // first 32 agents it turns up. Sized for agents far larger than ours (2 m), a cell held a whole
   // packed crowd, the 32 were not the nearest, and chasers walked into each other. Agents of up to
   // twice the radius the mesh was baked for fit its corridors; larger ones still work (they only
   // span more cells).
-  const float maxRadius = std::max(mesh_.settings().agentRadius * 2.0f, kMinGridRadius);
-  if (!crowd || !crowd->init(maxAgents, maxRadius, &mesh_.detourMesh())) return nullptr;
+  return std::max(mesh_.settings().agentRadius * 2.0f, kMinGridRadius);
+}
+
+DetourPtr<dtCrowd> NavCrowd::MakeCrowd(int maxAgents) const {
+  DetourPtr<dtCrowd> crowd(dtAllocCrowd());
+  if (!crowd || !crowd->init(maxAgents, GridRadius(), &mesh_.detourMesh())) return nullptr;
   *crowd->getEditableFilter(0) = mesh_.filter();
   // Detour's default avoidance samples 7 directions on 2 rings over 5 refinement levels. One ring
   // of 5 directions, refined once (12 samples), steers a packed crowd of chasers through gaps and
@@ -89,6 +93,7 @@ bool NavCrowd::Grow() {
       now->targetState = DT_CROWDAGENT_TARGET_REQUESTING;
   }
   crowd_ = std::move(bigger);
+  step_ = std::make_unique<CrowdStep>(*crowd_, mesh_.detourMesh(), GridRadius());
   slots_.resize(static_cast<size_t>(to));
   Debug::Log("navigation: the crowd grows from " + std::to_string(from) + " to " + std::to_string(to) + " agents");
   return true;
@@ -260,7 +265,12 @@ float NavCrowd::remainingDistance(int agent) const {
 void NavCrowd::Update(float dt) {
   if (!crowd_ || dt <= 0.0f) return;
   SkipAvoidanceWhereIdle();
-  crowd_->update(dt, nullptr);
+  // Most frames nothing needs planning and the crowd is stepped here, the same way, faster; the
+  // rest go through Detour's own update.
+  if (detourStepsOnly_ || !step_->Run(dt, mesh_.revision())) {
+    crowd_->update(dt, nullptr);
+    ++detourSteps_;
+  }
   for (int i = 0; i < capacity(); ++i) {
     Slot& s = slots_[i];
     if (!s.used || !s.hasDestination || s.arrived || !s.target.valid()) continue;

@@ -7,8 +7,10 @@
 // (an agent inside a freshly carved hole steps out to its edge), and every agent with a
 // destination plans again around the new holes.
 #pragma once
+#include <memory>
 #include <vector>
 
+#include "engine/navigation/CrowdStep.h"
 #include "engine/navigation/DetourPtr.h"
 #include "engine/navigation/NavAgentParams.h"
 #include "engine/navigation/TiledNavMesh.h"
@@ -45,6 +47,11 @@ class NavCrowd {
   float remainingDistance(int agent) const;
 
   void Update(float dt);
+  // Tests: every frame through dtCrowd::update itself, where Update would step the crowd on its own
+  // whenever that changes nothing (see CrowdStep), so that the two can be compared.
+  void set_detourStepsOnly(bool on) { detourStepsOnly_ = on; }
+  // Tests: how many frames went through dtCrowd::update.
+  int detourSteps() const { return detourSteps_; }
   // Call after the mesh rebuilt tiles.
   void OnMeshChanged();
 
@@ -65,6 +72,7 @@ class NavCrowd {
     float stoppingDistance = 0.0f;
   };
   DetourPtr<dtCrowd> MakeCrowd(int maxAgents) const;
+  float GridRadius() const;
   bool Grow();
   bool Plan(int agent);
   void Finish(int agent, float dt);
@@ -75,6 +83,9 @@ class NavCrowd {
 
   TiledNavMesh& mesh_;
   DetourPtr<dtCrowd> crowd_;
+  std::unique_ptr<CrowdStep> step_;
+  bool detourStepsOnly_ = false;
+  int detourSteps_ = 0;
   std::vector<Slot> slots_;
   std::vector<dtPolyRef> corridor_;  // scratch for planning
 };

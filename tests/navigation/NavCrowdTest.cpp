@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -248,4 +249,55 @@ TEST_F(Crowd, APackedCrowdWalkingToOnePointKeepsApart) {
     for (size_t j = i + 1; j < agents.size(); ++j)
       inside += Flat(crowd->position(agents[i]), crowd->position(agents[j])) < params.radius;
   EXPECT_EQ(inside, 0);
+}
+
+// Most frames the crowd is stepped by our own loop instead of dtCrowd::update; the two must leave
+// every agent in the very same place with the very same velocity, frame after frame, through a
+// packed crowd of two sizes, agents standing, stopped half-way and sent elsewhere, a hole carved
+// across the way and taken away again, and a crowd that grows.
+TEST(CrowdStep, MovesEveryAgentBitForBitAsDetoursOwnUpdate) {
+  std::string error;
+  std::unique_ptr<TiledNavMesh> meshes[2] = {TiledNavMesh::Build(navtest::GapLevel(), {}, &error),
+                                             TiledNavMesh::Build(navtest::GapLevel(), {}, &error)};
+  ASSERT_TRUE(meshes[0] && meshes[1]) << error;
+  std::unique_ptr<NavCrowd> crowds[2] = {std::make_unique<NavCrowd>(*meshes[0], 16),
+                                         std::make_unique<NavCrowd>(*meshes[1], 16)};
+  crowds[1]->set_detourStepsOnly(true);
+  constexpr int kAgents = 40;  // more than the crowd first holds
+  for (NavCrowd* c : {crowds[0].get(), crowds[1].get()})
+    for (int i = 0; i < kAgents; ++i) {
+      NavAgentParams params;
+      params.radius = i % 3 == 0 ? 0.5f : 0.3f;
+      params.speed = 2.0f + 0.1f * static_cast<float>(i % 5);
+      const Vector3 at =
+          kWest + Vector3{0.8f * static_cast<float>(i % 6) - 2.0f, 0, 0.8f * static_cast<float>(i / 6) - 3.0f};
+      ASSERT_EQ(c->Add(at, params), i);
+      if (i % 4 != 3) c->SetDestination(i, i % 2 ? kEast : kWest + Vector3{0, 0, -8});
+    }
+  auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  int frames = 0;
+  NavObstacleId hole = 0;
+  for (; frames < 900; ++frames) {
+    for (int k = 0; k < 2; ++k) {
+      NavCrowd& c = *crowds[k];
+      TiledNavMesh& m = *meshes[k];
+      if (frames == 120) c.ResetPath(5);
+      if (frames == 150) c.SetDestination(5, kEast + Vector3{0, 0, -2});
+      if (frames == 200) hole = m.AddObstacle({{0, 0.5f, 0}, {0.5f, 0.5f, 1.2f}, 0});  // closes the gap
+      if (frames == 420) m.RemoveObstacle(hole);
+      if (m.Update() > 0) c.OnMeshChanged();
+      c.Update(kStep);
+    }
+    for (int i = 0; i < kAgents; ++i) {
+      const Vector3 p[2] = {crowds[0]->position(i), crowds[1]->position(i)};
+      const Vector3 v[2] = {crowds[0]->velocity(i), crowds[1]->velocity(i)};
+      ASSERT_TRUE(same(p[0].x, p[1].x) && same(p[0].y, p[1].y) && same(p[0].z, p[1].z))
+          << "agent " << i << " at frame " << frames << ": " << ToString(p[0]) << " against " << ToString(p[1]);
+      ASSERT_TRUE(same(v[0].x, v[1].x) && same(v[0].y, v[1].y) && same(v[0].z, v[1].z))
+          << "agent " << i << " at frame " << frames;
+    }
+  }
+  EXPECT_EQ(crowds[1]->detourSteps(), frames);
+  EXPECT_LT(crowds[0]->detourSteps(), frames / 10) << "our own step did most frames";
+  EXPECT_GT(Flat(crowds[0]->position(1), kWest), 5.0f) << "the crowd got somewhere";
 }

@@ -1,0 +1,431 @@
+#include "engine/navigation/CrowdStep.h"
+
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourPathQueue.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+// Detour's own constants for a crowd's frame.
+constexpr int kPathQueueItersPerUpdate = 100;
+constexpr int kCheckLookahead = 10;
+constexpr float kTargetReplanDelay = 1.0f;
+constexpr float kTopologyOptimizationTime = 0.5f;
+constexpr int kMaxNeighbourCandidates = 32;
+constexpr float kCollisionResolveFactor = 0.7f;
+// Beyond this many cells the dense grid would cost more than it saves; the crowd does the frame.
+constexpr long kMaxGridCells = 1L << 20;
+
+int Cell(float v, float inv) { return static_cast<int>(std::floor(v * inv)); }
+bool FitsShort(int v) { return v >= -32768 && v <= 32767; }
+
+void Integrate(dtCrowdAgent* ag, float dt) {
+  const float maxDelta = ag->params.maxAcceleration * dt;
+  float dv[3];
+  dtVsub(dv, ag->nvel, ag->vel);
+  const float ds = dtVlen(dv);
+  if (ds > maxDelta) dtVscale(dv, dv, maxDelta / ds);
+  dtVadd(ag->vel, ag->vel, dv);
+  if (dtVlen(ag->vel) > 0.0001f)
+    dtVmad(ag->npos, ag->npos, ag->vel, dt);
+  else
+    dtVset(ag->vel, 0, 0, 0);
+}
+
+float DistanceToGoal(const dtCrowdAgent* ag, float range) {
+  if (!ag->ncorners) return range;
+  if (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)
+    return dtMin(dtVdist2D(ag->npos, &ag->cornerVerts[(ag->ncorners - 1) * 3]), range);
+  return range;
+}
+
+void SmoothSteerDirection(const dtCrowdAgent* ag, float* dir) {
+  if (!ag->ncorners) {
+    dtVset(dir, 0, 0, 0);
+    return;
+  }
+  const float* p0 = &ag->cornerVerts[0];
+  const float* p1 = &ag->cornerVerts[dtMin(1, ag->ncorners - 1) * 3];
+  float dir0[3], dir1[3];
+  dtVsub(dir0, p0, ag->npos);
+  dtVsub(dir1, p1, ag->npos);
+  dir0[1] = 0;
+  dir1[1] = 0;
+  const float len0 = dtVlen(dir0);
+  const float len1 = dtVlen(dir1);
+  if (len1 > 0.001f) dtVscale(dir1, dir1, 1.0f / len1);
+  dir[0] = dir0[0] - dir1[0] * len0 * 0.5f;
+  dir[1] = 0;
+  dir[2] = dir0[2] - dir1[2] * len0 * 0.5f;
+  dtVnormalize(dir);
+}
+
+void StraightSteerDirection(const dtCrowdAgent* ag, float* dir) {
+  if (!ag->ncorners) {
+    dtVset(dir, 0, 0, 0);
+    return;
+  }
+  dtVsub(dir, &ag->cornerVerts[0], ag->npos);
+  dir[1] = 0;
+  dtVnormalize(dir);
+}
+
+// Keeps the nearest `maxNeis`, sorted by distance, ties after those already in.
+int AddNeighbour(int idx, float dist, dtCrowdNeighbour* neis, int nneis, int maxNeis) {
+  dtCrowdNeighbour* nei = nullptr;
+  if (!nneis) {
+    nei = &neis[nneis];
+  } else if (dist >= neis[nneis - 1].dist) {
+    if (nneis >= maxNeis) return nneis;
+    nei = &neis[nneis];
+  } else {
+    int i = 0;
+    for (; i < nneis; ++i)
+      if (dist <= neis[i].dist) break;
+    const int tgt = i + 1;
+    const int n = dtMin(nneis - i, maxNeis - tgt);
+    if (n > 0) std::memmove(&neis[tgt], &neis[i], sizeof(dtCrowdNeighbour) * static_cast<size_t>(n));
+    nei = &neis[i];
+  }
+  std::memset(nei, 0, sizeof(dtCrowdNeighbour));
+  nei->idx = idx;
+  nei->dist = dist;
+  return dtMin(nneis + 1, maxNeis);
+}
+
+bool Waiting(unsigned char targetState) {
+  return targetState == DT_CROWDAGENT_TARGET_REQUESTING || targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+         targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+bool Steered(unsigned char targetState) {
+  return targetState != DT_CROWDAGENT_TARGET_NONE && targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+}
+
+}  // namespace
+
+CrowdStep::CrowdStep(dtCrowd& crowd, const dtNavMesh& mesh, float maxAgentRadius)
+    : crowd_(crowd),
+      mesh_(mesh),
+      invCellSize_(1.0f / (maxAgentRadius * 3)),
+      poolSize_(crowd.getAgentCount() * 4),
+      avoidance_(dtAllocObstacleAvoidanceQuery()) {
+  // The crowd's own query weighs 6 neighbours and 8 wall segments.
+  if (avoidance_ && !avoidance_->init(6, 8)) avoidance_.reset();
+  agents_.resize(static_cast<size_t>(crowd.getAgentCount()));
+  seen_.assign(agents_.size(), 0);
+}
+
+bool CrowdStep::CanRun(float dt, uint64_t meshRevision) {
+  if (!avoidance_) return false;
+  if (meshRevision != checkedRevision_) {
+    checkedRevision_ = meshRevision;
+    meshHasOffMeshLinks_ = false;
+    for (int i = 0; i < mesh_.getMaxTiles(); ++i) {
+      const dtMeshTile* tile = mesh_.getTile(i);
+      if (tile && tile->header && tile->header->offMeshConCount > 0) meshHasOffMeshLinks_ = true;
+    }
+  }
+  if (meshHasOffMeshLinks_) return false;
+  nagents_ = crowd_.getActiveAgents(agents_.data(), static_cast<int>(agents_.size()));
+  dtNavMeshQuery* query = const_cast<dtNavMeshQuery*>(crowd_.getNavMeshQuery());
+  // What dtCrowd::checkPathValidity would act on: a lost polygon or target, a broken corridor, a
+  // path that ends short of its target. Any of these, or a search under way, and the crowd plans.
+  for (int i = 0; i < nagents_; ++i) {
+    dtCrowdAgent* ag = agents_[static_cast<size_t>(i)];
+    if (ag->state == DT_CROWDAGENT_STATE_OFFMESH) return false;
+    if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+    if (Waiting(ag->targetState)) return false;
+    const dtQueryFilter* filter = crowd_.getFilter(ag->params.queryFilterType);
+    if (!query->isValidPolyRef(ag->corridor.getFirstPoly(), filter)) return false;
+    if (!Steered(ag->targetState)) continue;
+    if (ag->targetState != DT_CROWDAGENT_TARGET_FAILED &&
+        (!query->isValidPolyRef(ag->targetRef, filter) || !ag->targetRef))
+      return false;
+    if (!ag->corridor.isValid(kCheckLookahead, query, filter)) return false;
+    const float replanTime = ag->targetReplanTime + dt;
+    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && replanTime > kTargetReplanDelay &&
+        ag->corridor.getPathCount() < kCheckLookahead && ag->corridor.getLastPoly() != ag->targetRef)
+      return false;
+  }
+  return BuildGrid();
+}
+
+bool CrowdStep::BuildGrid() {
+  // The cells Detour's grid would hold, in the order it adds them (it drops what its pool lacks
+  // room for).
+  items_.clear();
+  int minX = 0, minY = 0, maxX = -1, maxY = -1;
+  for (int i = 0; i < nagents_ && static_cast<int>(items_.size()) < poolSize_; ++i) {
+    const dtCrowdAgent* ag = agents_[static_cast<size_t>(i)];
+    const float* p = ag->npos;
+    const float r = ag->params.radius;
+    const int x0 = Cell(p[0] - r, invCellSize_), y0 = Cell(p[2] - r, invCellSize_);
+    const int x1 = Cell(p[0] + r, invCellSize_), y1 = Cell(p[2] + r, invCellSize_);
+    // Detour keeps cell coordinates in shorts; so far out its cells would alias.
+    if (!FitsShort(x0) || !FitsShort(y0) || !FitsShort(x1) || !FitsShort(y1)) return false;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        if (static_cast<int>(items_.size()) >= poolSize_) break;
+        if (maxX < minX) {
+          minX = maxX = x;
+          minY = maxY = y;
+        }
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+        items_.push_back({x, y, static_cast<unsigned short>(i)});
+      }
+  }
+  minX_ = minX;
+  minY_ = minY;
+  width_ = maxX - minX + 1;
+  height_ = maxY - minY + 1;
+  if (items_.empty()) width_ = height_ = 0;
+  if (static_cast<long>(width_) * height_ > kMaxGridCells) return false;
+  // Counting sort by cell, each cell's agents kept in the order they were added.
+  const size_t cells = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+  cellStart_.assign(cells + 1, 0);
+  for (const Item& item : items_) ++cellStart_[CellOf(item.x, item.y) + 1];
+  for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
+  cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+  cellItems_.resize(items_.size());
+  for (const Item& item : items_) cellItems_[static_cast<size_t>(cellFill_[CellOf(item.x, item.y)]++)] = item.id;
+  return true;
+}
+
+int CrowdStep::Neighbours(const dtCrowdAgent* self, dtCrowdNeighbour* result, int maxResult) {
+  const float* pos = self->npos;
+  const float range = self->params.collisionQueryRange;
+  const int x0 = Cell(pos[0] - range, invCellSize_), y0 = Cell(pos[2] - range, invCellSize_);
+  const int x1 = Cell(pos[0] + range, invCellSize_), y1 = Cell(pos[2] + range, invCellSize_);
+  unsigned short ids[kMaxNeighbourCandidates];
+  int nids = 0;
+  ++query_;
+  if (query_ == 0) {
+    std::fill(seen_.begin(), seen_.end(), 0);
+    query_ = 1;
+  }
+  // Cell by cell, row by row, a cell's agents newest first, each once, at most 32: the candidates
+  // Detour's grid yields, in its order.
+  bool full = false;
+  for (int y = std::max(y0, minY_); y <= std::min(y1, minY_ + height_ - 1) && !full; ++y)
+    for (int x = std::max(x0, minX_); x <= std::min(x1, minX_ + width_ - 1) && !full; ++x) {
+      const size_t cell = CellOf(x, y);
+      for (int k = cellStart_[cell + 1] - 1; k >= cellStart_[cell]; --k) {
+        const unsigned short id = cellItems_[static_cast<size_t>(k)];
+        if (seen_[id] == query_) continue;
+        if (nids >= kMaxNeighbourCandidates) {
+          full = true;
+          break;
+        }
+        seen_[id] = query_;
+        ids[nids++] = id;
+      }
+    }
+  int n = 0;
+  for (int i = 0; i < nids; ++i) {
+    const dtCrowdAgent* ag = agents_[ids[i]];
+    if (ag == self) continue;
+    float diff[3];
+    dtVsub(diff, pos, ag->npos);
+    if (std::fabs(diff[1]) >= (self->params.height + ag->params.height) / 2.0f) continue;
+    diff[1] = 0;
+    const float distSqr = dtVlenSqr(diff);
+    if (distSqr > dtSqr(range)) continue;
+    n = AddNeighbour(ids[i], distSqr, result, n, maxResult);
+  }
+  return n;
+}
+
+bool CrowdStep::Run(float dt, uint64_t meshRevision) {
+  if (!CanRun(dt, meshRevision)) return false;
+  dtNavMeshQuery* query = const_cast<dtNavMeshQuery*>(crowd_.getNavMeshQuery());
+  dtCrowdAgent** agents = agents_.data();
+  const int nagents = nagents_;
+
+  // Path validity: nothing to plan again (CanRun made sure); the clock since the last plan runs on.
+  for (int i = 0; i < nagents; ++i)
+    if (agents[i]->state == DT_CROWDAGENT_STATE_WALKING) agents[i]->targetReplanTime += dt;
+
+  // No request to fire off or collect, but the path queue ages what it still holds as every
+  // frame of the crowd's would.
+  const_cast<dtPathQueue*>(crowd_.getPathQueue())->update(kPathQueueItersPerUpdate);
+
+  // Topology: the one agent waiting longest past the threshold (the first of equals) gets its
+  // corridor's start searched again.
+  dtCrowdAgent* topo = nullptr;
+  for (int i = 0; i < nagents; ++i) {
+    dtCrowdAgent* ag = agents[i];
+    if (ag->state != DT_CROWDAGENT_STATE_WALKING || !Steered(ag->targetState)) continue;
+    if ((ag->params.updateFlags & DT_CROWD_OPTIMIZE_TOPO) == 0) continue;
+    ag->topologyOptTime += dt;
+    if (ag->topologyOptTime >= kTopologyOptimizationTime) {
+      if (!topo || ag->topologyOptTime > topo->topologyOptTime) topo = ag;
+    }
+  }
+  if (topo) {
+    topo->corridor.optimizePathTopology(query, crowd_.getFilter(topo->params.queryFilterType));
+    topo->topologyOptTime = 0;
+  }
+
+  // Walls and neighbours.
+  for (int i = 0; i < nagents; ++i) {
+    dtCrowdAgent* ag = agents[i];
+    if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+    const dtQueryFilter* filter = crowd_.getFilter(ag->params.queryFilterType);
+    const float updateThr = ag->params.collisionQueryRange * 0.25f;
+    if (dtVdist2DSqr(ag->npos, ag->boundary.getCenter()) > dtSqr(updateThr) || !ag->boundary.isValid(query, filter))
+      ag->boundary.update(ag->corridor.getFirstPoly(), ag->npos, ag->params.collisionQueryRange, query, filter);
+    ag->nneis = Neighbours(ag, ag->neis, DT_CROWDAGENT_MAX_NEIGHBOURS);
+    for (int j = 0; j < ag->nneis; j++) ag->neis[j].idx = AgentIndex(agents[ag->neis[j].idx]);
+  }
+
+  // Corners to steer to, and a shortcut where the corner after the next is in sight.
+  for (int i = 0; i < nagents; ++i) {
+    dtCrowdAgent* ag = agents[i];
+    if (ag->state != DT_CROWDAGENT_STATE_WALKING || !Steered(ag->targetState)) continue;
+    const dtQueryFilter* filter = crowd_.getFilter(ag->params.queryFilterType);
+    ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys,
+                                            DT_CROWDAGENT_MAX_CORNERS, query, filter);
+    if ((ag->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag->ncorners > 0) {
+      const float* target = &ag->cornerVerts[dtMin(1, ag->ncorners - 1) * 3];
+      ag->corridor.optimizePathVisibility(target, ag->params.pathOptimizationRange, query, filter);
+    }
+  }
+  // (No off-mesh links on this mesh: CanRun made sure.)
+
+  // Steering.
+  for (int i = 0; i < nagents; ++i) {
+    dtCrowdAgent* ag = agents[i];
+    if (ag->state != DT_CROWDAGENT_STATE_WALKING || ag->targetState == DT_CROWDAGENT_TARGET_NONE) continue;
+    float dvel[3] = {0, 0, 0};
+    if (ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
+      dtVcopy(dvel, ag->targetPos);
+      ag->desiredSpeed = dtVlen(ag->targetPos);
+    } else {
+      if (ag->params.updateFlags & DT_CROWD_ANTICIPATE_TURNS)
+        SmoothSteerDirection(ag, dvel);
+      else
+        StraightSteerDirection(ag, dvel);
+      const float slowDownRadius = ag->params.radius * 2;
+      const float speedScale = DistanceToGoal(ag, slowDownRadius) / slowDownRadius;
+      ag->desiredSpeed = ag->params.maxSpeed;
+      dtVscale(dvel, dvel, ag->desiredSpeed * speedScale);
+    }
+    if (ag->params.updateFlags & DT_CROWD_SEPARATION) {
+      const float separationDist = ag->params.collisionQueryRange;
+      const float invSeparationDist = 1.0f / separationDist;
+      const float separationWeight = ag->params.separationWeight;
+      float w = 0;
+      float disp[3] = {0, 0, 0};
+      for (int j = 0; j < ag->nneis; ++j) {
+        const dtCrowdAgent* nei = crowd_.getAgent(ag->neis[j].idx);
+        float diff[3];
+        dtVsub(diff, ag->npos, nei->npos);
+        diff[1] = 0;
+        const float distSqr = dtVlenSqr(diff);
+        if (distSqr < 0.00001f) continue;
+        if (distSqr > dtSqr(separationDist)) continue;
+        const float dist = std::sqrt(distSqr);
+        const float weight = separationWeight * (1.0f - dtSqr(dist * invSeparationDist));
+        dtVmad(disp, disp, diff, weight / dist);
+        w += 1.0f;
+      }
+      if (w > 0.0001f) {
+        dtVmad(dvel, dvel, disp, 1.0f / w);
+        const float speedSqr = dtVlenSqr(dvel);
+        const float desiredSqr = dtSqr(ag->desiredSpeed);
+        if (speedSqr > desiredSqr) dtVscale(dvel, dvel, desiredSqr / speedSqr);
+      }
+    }
+    dtVcopy(ag->dvel, dvel);
+  }
+
+  // Velocity planning.
+  for (int i = 0; i < nagents; ++i) {
+    dtCrowdAgent* ag = agents[i];
+    if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+    if (ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) {
+      avoidance_->reset();
+      for (int j = 0; j < ag->nneis; ++j) {
+        const dtCrowdAgent* nei = crowd_.getAgent(ag->neis[j].idx);
+        avoidance_->addCircle(nei->npos, nei->params.radius, nei->vel, nei->dvel);
+      }
+      for (int j = 0; j < ag->boundary.getSegmentCount(); ++j) {
+        const float* s = ag->boundary.getSegment(j);
+        if (dtTriArea2D(ag->npos, s, s + 3) < 0.0f) continue;
+        avoidance_->addSegment(s, s + 3);
+      }
+      avoidance_->sampleVelocityAdaptive(ag->npos, ag->params.radius, ag->desiredSpeed, ag->vel, ag->dvel, ag->nvel,
+                                         crowd_.getObstacleAvoidanceParams(ag->params.obstacleAvoidanceType), nullptr);
+    } else {
+      dtVcopy(ag->nvel, ag->dvel);
+    }
+  }
+
+  for (int i = 0; i < nagents; ++i)
+    if (agents[i]->state == DT_CROWDAGENT_STATE_WALKING) Integrate(agents[i], dt);
+
+  // Overlaps pushed apart, four passes.
+  for (int iter = 0; iter < 4; ++iter) {
+    for (int i = 0; i < nagents; ++i) {
+      dtCrowdAgent* ag = agents[i];
+      const int idx0 = AgentIndex(ag);
+      if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+      dtVset(ag->disp, 0, 0, 0);
+      float w = 0;
+      for (int j = 0; j < ag->nneis; ++j) {
+        const dtCrowdAgent* nei = crowd_.getAgent(ag->neis[j].idx);
+        const int idx1 = AgentIndex(nei);
+        float diff[3];
+        dtVsub(diff, ag->npos, nei->npos);
+        diff[1] = 0;
+        float dist = dtVlenSqr(diff);
+        if (dist > dtSqr(ag->params.radius + nei->params.radius)) continue;
+        dist = std::sqrt(dist);
+        float pen = (ag->params.radius + nei->params.radius) - dist;
+        if (dist < 0.0001f) {
+          // On top of each other: opposite sides for the two.
+          if (idx0 > idx1)
+            dtVset(diff, -ag->dvel[2], 0, ag->dvel[0]);
+          else
+            dtVset(diff, ag->dvel[2], 0, -ag->dvel[0]);
+          pen = 0.01f;
+        } else {
+          pen = (1.0f / dist) * (pen * 0.5f) * kCollisionResolveFactor;
+        }
+        dtVmad(ag->disp, ag->disp, diff, pen);
+        w += 1.0f;
+      }
+      if (w > 0.0001f) {
+        const float iw = 1.0f / w;
+        dtVscale(ag->disp, ag->disp, iw);
+      }
+    }
+    for (int i = 0; i < nagents; ++i)
+      if (agents[i]->state == DT_CROWDAGENT_STATE_WALKING) dtVadd(agents[i]->npos, agents[i]->npos, agents[i]->disp);
+  }
+
+  for (int i = 0; i < nagents; ++i) {
+    dtCrowdAgent* ag = agents[i];
+    if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+    ag->corridor.movePosition(ag->npos, query, crowd_.getFilter(ag->params.queryFilterType));
+    dtVcopy(ag->npos, ag->corridor.getPos());
+    if (!Steered(ag->targetState)) {
+      ag->corridor.reset(ag->corridor.getFirstPoly(), ag->npos);
+      ag->partial = false;
+    }
+  }
+  return true;
+}
+
+}  // namespace engine
