@@ -121,6 +121,18 @@ CrowdStep::CrowdStep(dtCrowd& crowd, const dtNavMesh& mesh, float maxAgentRadius
   if (avoidance_ && !avoidance_->init(6, 8)) avoidance_.reset();
   agents_.resize(static_cast<size_t>(crowd.getAgentCount()));
   seen_.assign(agents_.size(), 0);
+  ForgetAll();
+}
+
+void CrowdStep::Forget(int agent) {
+  if (agent < 0 || agent >= static_cast<int>(pathCheckedAt_.size())) return;
+  pathCheckedAt_[static_cast<size_t>(agent)] = kUnchecked;
+  wallsCheckedAt_[static_cast<size_t>(agent)] = kUnchecked;
+}
+
+void CrowdStep::ForgetAll() {
+  pathCheckedAt_.assign(agents_.size(), kUnchecked);
+  wallsCheckedAt_.assign(agents_.size(), kUnchecked);
 }
 
 bool CrowdStep::CanRun(float dt, uint64_t meshRevision) {
@@ -134,6 +146,7 @@ bool CrowdStep::CanRun(float dt, uint64_t meshRevision) {
     }
   }
   if (meshHasOffMeshLinks_) return false;
+  revision_ = meshRevision;
   nagents_ = crowd_.getActiveAgents(agents_.data(), static_cast<int>(agents_.size()));
   dtNavMeshQuery* query = const_cast<dtNavMeshQuery*>(crowd_.getNavMeshQuery());
   // What dtCrowd::checkPathValidity would act on: a lost polygon or target, a broken corridor, a
@@ -144,12 +157,21 @@ bool CrowdStep::CanRun(float dt, uint64_t meshRevision) {
     if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
     if (Waiting(ag->targetState)) return false;
     const dtQueryFilter* filter = crowd_.getFilter(ag->params.queryFilterType);
-    if (!query->isValidPolyRef(ag->corridor.getFirstPoly(), filter)) return false;
+    uint64_t& checkedAt = pathCheckedAt_[static_cast<size_t>(AgentIndex(ag))];
+    if (checkedAt != meshRevision) {
+      if (!query->isValidPolyRef(ag->corridor.getFirstPoly(), filter)) return false;
+      if (Steered(ag->targetState)) {
+        if (ag->targetState != DT_CROWDAGENT_TARGET_FAILED &&
+            (!query->isValidPolyRef(ag->targetRef, filter) || !ag->targetRef))
+          return false;
+        if (!ag->corridor.isValid(kCheckLookahead, query, filter)) return false;
+      }
+      // Detour looks 10 polygons ahead each frame; the rest of the corridor comes into view as the
+      // agent walks, so the whole of it has to be valid for the answer to be kept.
+      const int whole = ag->corridor.getPathCount();
+      if (whole <= kCheckLookahead || ag->corridor.isValid(whole, query, filter)) checkedAt = meshRevision;
+    }
     if (!Steered(ag->targetState)) continue;
-    if (ag->targetState != DT_CROWDAGENT_TARGET_FAILED &&
-        (!query->isValidPolyRef(ag->targetRef, filter) || !ag->targetRef))
-      return false;
-    if (!ag->corridor.isValid(kCheckLookahead, query, filter)) return false;
     const float replanTime = ag->targetReplanTime + dt;
     if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && replanTime > kTargetReplanDelay &&
         ag->corridor.getPathCount() < kCheckLookahead && ag->corridor.getLastPoly() != ag->targetRef)
@@ -283,8 +305,15 @@ bool CrowdStep::Run(float dt, uint64_t meshRevision) {
     if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
     const dtQueryFilter* filter = crowd_.getFilter(ag->params.queryFilterType);
     const float updateThr = ag->params.collisionQueryRange * 0.25f;
-    if (dtVdist2DSqr(ag->npos, ag->boundary.getCenter()) > dtSqr(updateThr) || !ag->boundary.isValid(query, filter))
+    // Valid walls (some polygons, none stale) stay valid until the mesh changes.
+    uint64_t& wallsAt = wallsCheckedAt_[static_cast<size_t>(AgentIndex(ag))];
+    const bool far = dtVdist2DSqr(ag->npos, ag->boundary.getCenter()) > dtSqr(updateThr);
+    if (far || (wallsAt != revision_ && !ag->boundary.isValid(query, filter))) {
       ag->boundary.update(ag->corridor.getFirstPoly(), ag->npos, ag->params.collisionQueryRange, query, filter);
+      wallsAt = ag->boundary.isValid(query, filter) ? revision_ : kUnchecked;
+    } else {
+      wallsAt = revision_;
+    }
     ag->nneis = Neighbours(ag, ag->neis, DT_CROWDAGENT_MAX_NEIGHBOURS);
     for (int j = 0; j < ag->nneis; j++) ag->neis[j].idx = AgentIndex(agents[ag->neis[j].idx]);
   }

@@ -5,6 +5,11 @@
 // dense grid of the same cells, which turns up the same agents in the same order as Detour's
 // hashed grid without walking hash chains and without a linear duplicate check per agent found.
 //
+// Polygon references only go stale when the mesh changes, so what it checked for an agent (its
+// polygon, target, corridor and wall polygons) it checks again only after the mesh changed or the
+// agent was changed from outside (Forget): every polygon Detour's own steps bring in meanwhile
+// comes from a query of the same mesh through the same filter.
+//
 // Run() says false, and changes nothing, when the frame needs dtCrowd::update itself.
 #pragma once
 #include <DetourCrowd.h>
@@ -25,6 +30,10 @@ class CrowdStep {
 
   // `meshRevision` changes whenever a tile of the mesh does (off-mesh links are looked for again).
   bool Run(float dt, uint64_t meshRevision);
+  // The agent (a crowd index) was placed, planned or changed otherwise from outside: its polygons
+  // are checked again. ForgetAll after a frame of dtCrowd::update.
+  void Forget(int agent);
+  void ForgetAll();
 
  private:
   struct ObstacleQueryFree {
@@ -42,7 +51,12 @@ class CrowdStep {
   float invCellSize_;
   int poolSize_;
   std::unique_ptr<dtObstacleAvoidanceQuery, ObstacleQueryFree> avoidance_;
-  uint64_t checkedRevision_ = ~uint64_t{0};
+  static constexpr uint64_t kUnchecked = ~uint64_t{0};
+  uint64_t checkedRevision_ = kUnchecked;
+  uint64_t revision_ = kUnchecked;  // of the frame being run
+  // Per agent: the mesh revision at which its polygon, target and corridor were found valid, and
+  // at which its wall polygons were.
+  std::vector<uint64_t> pathCheckedAt_, wallsCheckedAt_;
   bool meshHasOffMeshLinks_ = false;
 
   std::vector<dtCrowdAgent*> agents_;  // the active agents, in Detour's order

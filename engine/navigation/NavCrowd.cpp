@@ -145,11 +145,13 @@ int NavCrowd::Add(Vector3 position, const NavAgentParams& params) {
 
 void NavCrowd::Remove(int agent) {
   if (!crowd_ || agent < 0 || !slots_[agent].used) return;
+  Touched(agent);
   crowd_->removeAgent(agent);
   slots_[agent] = Slot{};
 }
 
 void NavCrowd::Place(int agent, const NavPoint& point) {
+  Touched(agent);
   dtCrowdAgent* ag = crowd_->getEditableAgent(agent);
   const float pos[3] = {point.position.x, point.position.y, point.position.z};
   ag->corridor.reset(point.ref, pos);
@@ -180,12 +182,14 @@ bool NavCrowd::Warp(int agent, Vector3 position) {
 
 void NavCrowd::SetParams(int agent, const NavAgentParams& params) {
   if (!crowd_ || agent < 0 || !slots_[agent].used) return;
+  Touched(agent);
   const dtCrowdAgentParams d = ToDetour(params);
   crowd_->updateAgentParameters(agent, &d);
   slots_[agent].stoppingDistance = params.stoppingDistance;
 }
 
 bool NavCrowd::Plan(int agent) {
+  Touched(agent);
   Slot& s = slots_[agent];
   s.arrived = false;
   s.finishing = false;
@@ -229,6 +233,7 @@ bool NavCrowd::SetDestination(int agent, Vector3 target) {
 
 void NavCrowd::ResetPath(int agent) {
   if (!crowd_ || agent < 0 || !slots_[agent].used) return;
+  Touched(agent);
   slots_[agent].hasDestination = false;
   slots_[agent].arrived = false;
   slots_[agent].finishing = false;
@@ -269,6 +274,7 @@ void NavCrowd::Update(float dt) {
   // rest go through Detour's own update.
   if (detourStepsOnly_ || !step_->Run(dt, mesh_.revision())) {
     crowd_->update(dt, nullptr);
+    step_->ForgetAll();
     ++detourSteps_;
   }
   for (int i = 0; i < capacity(); ++i) {
@@ -315,6 +321,7 @@ void NavCrowd::SkipAvoidanceWhereIdle() {
 }
 
 void NavCrowd::Stop(int agent) {
+  Touched(agent);
   Slot& s = slots_[agent];
   s.arrived = true;
   s.finishing = false;
@@ -326,6 +333,7 @@ void NavCrowd::Stop(int agent) {
 }
 
 void NavCrowd::Finish(int agent, float dt) {
+  Touched(agent);
   Slot& s = slots_[agent];
   dtCrowdAgent* ag = crowd_->getEditableAgent(agent);
   const Vector3 at = V(ag->npos);
@@ -366,6 +374,11 @@ void NavCrowd::OnMeshChanged() {
     }
     if (slots_[i].hasDestination) Plan(i);
   }
+}
+
+void NavCrowd::Touched(int agent) {
+  // Whatever is changed here from outside the crowd's frame gets its polygons checked again.
+  if (step_) step_->Forget(agent);
 }
 
 bool NavCrowd::isOnMesh(int agent) const {

@@ -78,6 +78,7 @@ class NavCrowd {
   void Finish(int agent, float dt);
   void SkipAvoidanceWhereIdle();
   void Stop(int agent);
+  void Touched(int agent);
   void Place(int agent, const NavPoint& point);
   dtCrowdAgentParams ToDetour(const NavAgentParams& p) const;
 
