@@ -20,8 +20,9 @@ constexpr float kTargetReplanDelay = 1.0f;
 constexpr float kTopologyOptimizationTime = 0.5f;
 constexpr int kMaxNeighbourCandidates = 32;
 constexpr float kCollisionResolveFactor = 0.7f;
-// Beyond this many cells the dense grid would cost more than it saves; the crowd does the frame.
-constexpr long kMaxGridCells = 1L << 20;
+// Beyond this many cells (agents spread far apart) clearing the dense grid each frame would cost
+// more than Detour's hashed one; the crowd does the frame.
+constexpr long kMaxGridCells = 1L << 16;
 
 int Cell(float v, float inv) { return static_cast<int>(std::floor(v * inv)); }
 bool FitsShort(int v) { return v >= -32768 && v <= 32767; }
