@@ -74,6 +74,24 @@ class GlRenderTest : public ::testing::Test {
     go.transform().set_rotation(Quaternion::LookRotation(direction));
     return go.AddComponent<Light>();
   }
+  struct ShadowScene {
+    MeshRenderer& floor;
+    Light& light;
+  };
+  // Looking straight down at a lit 4 x 4 floor (16 pixels a world unit, x to the right) with a unit
+  // cube standing over its middle; the light travels down and to +x, so the cube's shadow falls on
+  // x 0 .. 2 of the floor.
+  ShadowScene MakeShadowScene() {
+    Camera& cam = MakeCamera(Color::black());
+    cam.transform().set_position({0, 5, 0});
+    cam.transform().set_rotation(Quaternion::Euler(90, 0, 0));
+    cam.orthographic = true;
+    cam.orthographicSize = 2;
+    MeshRenderer& floor = MakeMesh(PrimitiveType::Cube, {0, -0.5f, 0}, Color::white(), true);
+    floor.transform().set_localScale({4, 1, 4});
+    MakeMesh(PrimitiveType::Cube, {0, 1, 0}, Color::white(), true);
+    return {floor, MakeLight(Vector3{1, -1, 0}.normalized())};
+  }
   Pixel At(int x, int y, RenderTexture* target = nullptr) {
     auto p = Runtime::Get<Renderer>().ReadPixels(x, y, 1, 1, target);
     if (p.size() != 4) return {-1, -1, -1, -1};
@@ -167,16 +185,7 @@ TEST_F(GlRenderTest, GridCellsShowOnUpwardFaces) {
 }
 
 TEST_F(GlRenderTest, ShadowsDarkenTheFloorBehindACaster) {
-  Camera& cam = MakeCamera(Color::black());
-  cam.transform().set_position({0, 5, 0});
-  cam.transform().set_rotation(Quaternion::Euler(90, 0, 0));
-  cam.orthographic = true;
-  cam.orthographicSize = 2;  // 16 pixels a world unit, x to the right
-  MeshRenderer& floor = MakeMesh(PrimitiveType::Cube, {0, -0.5f, 0}, Color::white(), true);
-  floor.transform().set_localScale({4, 1, 4});
-  MakeMesh(PrimitiveType::Cube, {0, 1, 0}, Color::white(), true);
-  // Travelling down and to +x: the cube's shadow falls on x 0 .. 2 of the floor.
-  Light& light = MakeLight(Vector3{1, -1, 0}.normalized());
+  auto [floor, light] = MakeShadowScene();
   auto floorAt = [&](float x) { return At(32 + static_cast<int>(x * 16), 32).r; };
   const int lit = 51 + 180;  // ambient 0.2 + cos 45°
   rt_->Frame();
@@ -199,15 +208,7 @@ TEST_F(GlRenderTest, ShadowsDarkenTheFloorBehindACaster) {
 }
 
 TEST_F(GlRenderTest, SoftShadowsBlendTheirEdgesOverMorePixelsThanHardOnes) {
-  Camera& cam = MakeCamera(Color::black());
-  cam.transform().set_position({0, 5, 0});
-  cam.transform().set_rotation(Quaternion::Euler(90, 0, 0));
-  cam.orthographic = true;
-  cam.orthographicSize = 2;
-  MeshRenderer& floor = MakeMesh(PrimitiveType::Cube, {0, -0.5f, 0}, Color::white(), true);
-  floor.transform().set_localScale({4, 1, 4});
-  MakeMesh(PrimitiveType::Cube, {0, 1, 0}, Color::white(), true);
-  Light& light = MakeLight(Vector3{1, -1, 0}.normalized());
+  Light& light = MakeShadowScene().light;
   light.shadowResolution = 32;  // texels of about a fifth of a unit: edges a few pixels wide
   light.shadowSoftness = 2;
   const int lit = 51 + 180, shadowed = 51;
@@ -238,19 +239,11 @@ TEST_F(GlRenderTest, SoftShadowsBlendTheirEdgesOverMorePixelsThanHardOnes) {
 }
 
 TEST_F(GlRenderTest, WaterTakesTheSunsShadows) {
-  Camera& cam = MakeCamera(Color::black());
-  cam.transform().set_position({0, 5, 0});
-  cam.transform().set_rotation(Quaternion::Euler(90, 0, 0));
-  cam.orthographic = true;
-  cam.orthographicSize = 2;
-  MeshRenderer& floor = MakeMesh(PrimitiveType::Cube, {0, -0.5f, 0}, Color::white(), true);
-  floor.transform().set_localScale({4, 1, 4});
-  MakeMesh(PrimitiveType::Cube, {0, 1, 0}, Color::white(), true);
+  Light& light = MakeShadowScene().light;
   MeshRenderer& water = MakeMesh(PrimitiveType::Plane, {0, 0.01f, 0}, {0.2f, 0.6f, 1, 1}, true);
   water.transform().set_localScale({0.4f, 1, 0.4f});  // the plane is 10 units a side
   water.sharedMaterial->shader = "WaterEdge";
   water.castShadows = false;
-  Light& light = MakeLight(Vector3{1, -1, 0}.normalized());
   auto waterAt = [&](float x) { return At(32 + static_cast<int>(x * 16), 32).b; };
   rt_->Frame();
   const int open = waterAt(-1.5f);
