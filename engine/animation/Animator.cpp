@@ -155,14 +155,18 @@ Animator::Target& Animator::TargetFor(const std::string& path) {
   auto it = std::find_if(targets_.begin(), targets_.end(), [&](auto& t) { return t->path == path; });
   Target* t = it != targets_.end() ? it->get() : targets_.emplace_back(std::make_unique<Target>()).get();
   t->path = path;
-  if (!t->transform) {
-    t->transform = path.empty() ? &transform() : transform().Find(path);
-    if (!t->transform && !t->warnedMissing) {
-      t->warnedMissing = true;
-      Debug::LogWarning("Animator on '" + gameObject().name() + "': no child '" + path + "' for its clips");
-    }
-  }
+  Resolve(*t);
   return *t;
+}
+
+// A target whose transform is missing (or was destroyed) is looked for again each time it is used.
+void Animator::Resolve(Target& t) {
+  if (t.transform) return;
+  t.transform = t.path.empty() ? &transform() : transform().Find(t.path);
+  if (!t.transform && !t.warnedMissing) {
+    t.warnedMissing = true;
+    Debug::LogWarning("Animator on '" + gameObject().name() + "': no child '" + t.path + "' for its clips");
+  }
 }
 
 void Animator::Enter(int state, float fade) {
@@ -217,9 +221,18 @@ bool Animator::TryTransition() {
 }
 
 void Animator::Sample(int state, float stateTime, bool fadingOut) {
-  for (auto& clip : stateClips_[static_cast<size_t>(state)].clips) {
+  StateClips& clips = stateClips_[static_cast<size_t>(state)];
+  clips.targets.resize(clips.clips.size());
+  for (size_t i = 0; i < clips.clips.size(); ++i) {
+    ProceduralClip* clip = clips.clips[i].get();
     if (fadingOut && clip->ownsTarget()) continue;
-    Target& target = TargetFor(clip->target());
+    // The path search once per clip; targets_ only grows, so the pointer stays good.
+    Target*& cached = clips.targets[i];
+    if (cached)
+      Resolve(*cached);
+    else
+      cached = &TargetFor(clip->target());
+    Target& target = *cached;
     ClipPose pose = clip->Sample({stateTime, totalTime_}, target.transform.get());
     (fadingOut ? target.fadingOut : target.current) += pose;
   }

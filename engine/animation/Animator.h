@@ -62,6 +62,7 @@ class Animator final : public Component {
   struct Target;  // a transform the clips move, and what they last wrote to it
   struct StateClips {
     std::vector<std::unique_ptr<ProceduralClip>> clips;
+    std::vector<Target*> targets;  // each clip's, once it has been looked up (targets_ keeps them)
   };
 
   bool Ready();
@@ -72,6 +73,7 @@ class Animator final : public Component {
   bool ConditionsHold(const AnimatorTransition& t) const;
   bool TryTransition();
   Target& TargetFor(const std::string& path);
+  void Resolve(Target& target);
   void Sample(int state, float stateTime, bool fadingOut);
   void Apply(Target& target, const ClipPose& pose);
 

@@ -18,6 +18,15 @@ namespace {
 // Bit for bit, where Vector3 and Quaternion compare within a tolerance.
 bool Same(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+// Quaternion::AngleAxis(degrees, Vector3::right()) to the last bit (the axis is already of unit
+// length, so normalising it changes nothing; 0 * s keeps the zeros' signs), without the square root
+// and divisions of normalising it four times per character per frame.
+Quaternion AboutRight(float degrees) {
+  const float half = degrees * Mathf::Deg2Rad * 0.5f;
+  const float s = std::sin(half);
+  return {s, 0.0f * s, 0.0f * s, std::cos(half)};
+}
 }  // namespace
 
 void WalkCycle::Describe(FieldVisitor& v) {
@@ -61,7 +70,7 @@ void WalkCycle::Pose(Limb& limb, float amount) const {
   Transform* t = limb.transform.get();
   if (!t) return;
   const float angle = swing * amount * std::sin(phase_ + limb.offset);
-  t->set_localRotation(limb.rest * Quaternion::AngleAxis(angle, Vector3::right()));
+  t->set_localRotation(limb.rest * AboutRight(angle));
 }
 
 void WalkCycle::LateUpdate() {
