@@ -103,6 +103,19 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphasePro
 
 bool EveryPair::needBroadphaseCollision(btBroadphaseProxy*, btBroadphaseProxy*) const { return true; }
 
+void SolidBoxWorld::updateAabbs() {
+  // btCollisionWorld::updateAabbs, passing over the boxes nobody reads.
+  for (int i = 0; i < m_collisionObjects.size(); i++) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if ((m_forceUpdateAllAabbs || o->isActive()) && PhysicsWorld::State::BoxMatters(*o)) updateSingleAabb(o);
+  }
+}
+
+bool PhysicsWorld::State::BoxMatters(const btCollisionObject& object) {
+  const ObjectTag* tag = TagOf(&object);
+  return !(tag && object.isKinematicObject() && Hollow(*tag));
+}
+
 bool TriggerAwareDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
   if ((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
   return btCollisionDispatcher::needsCollision(a, b);
@@ -350,7 +363,7 @@ void PhysicsWorld::State::PushBody(BodyRecord& r, bool stepping) {
     // velocity with which it pushes others from the difference.
     if (!kinematic) b.setInterpolationWorldTransform(x);
     b.activate(true);
-    world.updateSingleAabb(&b);
+    if (BoxMatters(b)) world.updateSingleAabb(&b);
     r.lastPose = now;
   }
   if (stepping && r.hasMove) {

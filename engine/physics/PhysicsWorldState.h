@@ -42,6 +42,15 @@ class TriggerAwareDispatcher final : public btCollisionDispatcher {
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
 };
 
+// Bullet's world, except that the box of a kinematic body without a solid part is left where it is
+// (see PhysicsWorld::State::BoxMatters): nothing reads it, and in a crowd of chasers each carrier's
+// box was moved twice a step, once by the sync and once by Bullet's own pass over every object.
+class SolidBoxWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
+};
+
 struct PhysicsWorld::State {
   explicit State(TriggerContacts::BodyObjectOf bodyObject);
   ~State();
@@ -54,7 +63,7 @@ struct PhysicsWorld::State {
   btCollisionDispatcher triggerDispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  SolidBoxWorld world{&dispatcher, &broadphase, &solver, &config};
   btGhostPairCallback ghostPairs;
   LayerMatrix layers;
   LayerFilter filter{layers};
@@ -84,6 +93,12 @@ struct PhysicsWorld::State {
   // Whether it moved the body's transform.
   bool WriteBack(BodyRecord& body);
   void WakeBodiesNear(const btCollisionObject& object);
+  // Whether anything reads the object's broadphase box: not for a kinematic body without a solid
+  // part (a trigger's carrier). It forms no pairs (PairAllowed), no ray or overlap finds a part in
+  // it, and waking near a moved static collider passes kinematic bodies over. Its box is brought
+  // up to date when it gains a part (RebuildCompound), turns dynamic (it is added to the world
+  // again) or changes layer (its proxy is made anew).
+  static bool BoxMatters(const btCollisionObject& object);
   // This step's overlapping trigger pairs, into `found`.
   void FindTriggerPairs();
 

@@ -207,5 +207,33 @@ TEST_F(QueryTest, ChangedSizesAndScalesApplyAtTheNextQuery) {
   EXPECT_FALSE(Physics::Raycast(kAlongZ, 100, Physics::AllLayers, hit));
 }
 
+// A kinematic body without a solid part keeps no box of its own up to date while it moves (nothing
+// could meet it); given a part, it is found where it is, not where it was made.
+TEST_F(QueryTest, ABodyThatMovedWithoutASolidPartIsFoundWhereItIsOnceItHasOne) {
+  for (bool turnedDynamic : {false, true}) {
+    SCOPED_TRACE(turnedDynamic ? "turned dynamic first" : "kinematic");
+    const float x = turnedDynamic ? 3.0f : 0.0f;
+    GameObject& carrier = GameObject::Create(turnedDynamic ? "Dynamic" : "Kinematic");
+    carrier.transform().set_position({x, 0, -20});
+    Rigidbody& rb = Body(carrier, true, false);
+    Steps(2);
+    carrier.transform().set_position({x, 0, 5});
+    Steps(3);
+    if (turnedDynamic) {
+      rb.set_isKinematic(false);
+      Steps(1);
+    }
+    carrier.AddComponent<BoxCollider>();
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray({x, 0, 0}, Vector3::forward()), 100, Physics::AllLayers, hit));
+    EXPECT_EQ(hit.rigidbody, &rb);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    EXPECT_EQ(Names(Physics::OverlapSphere({x, 0, 5}, 0.1f, Physics::AllLayers)),
+              std::vector<std::string>{carrier.name()});
+    EXPECT_EQ(Names(Physics::OverlapSphere({x, 0, -20}, 0.1f, Physics::AllLayers)), std::vector<std::string>{});
+  }
+}
+
 }  // namespace
 }  // namespace physics_test
