@@ -83,6 +83,9 @@ class Component : public Object {
   // world can pass over the pairs that nobody on either side hears. Known for components made by
   // AddComponent or by type name; any other counts as handling all three.
   uint8_t triggerMessages() const { return triggerMessages_; }
+  // Whether this component's type overrides OnGUI, so that the GUI pass can pass over the rest
+  // (known as for triggerMessages(); any other counts as overriding it).
+  bool handlesGUI() const { return handlesGUI_; }
 
  private:
   friend class GameObject;
@@ -92,6 +95,7 @@ class Component : public Object {
   void NoteType();
 
   uint8_t triggerMessages_ = kAllTriggerMessages;
+  bool handlesGUI_ = true;
   GameObject* gameObject_ = nullptr;  // the owner; outlives this component
   bool enabled_ = true;
   bool awoken_ = false;
@@ -112,9 +116,17 @@ constexpr uint8_t TriggerMessagesOf() {
   return m;
 }
 
+// Whether T (or a base between it and Component) overrides OnGUI; one that cannot be named from
+// here counts as overriding it.
+template <class T>
+constexpr bool HandlesGUI() {
+  return !requires { requires std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>; };
+}
+
 template <class T>
 void Component::NoteType() {
   triggerMessages_ = TriggerMessagesOf<T>();
+  handlesGUI_ = HandlesGUI<T>();
 }
 
 }  // namespace engine

@@ -206,6 +206,12 @@ void Runtime::ForEachLiveComponent(const std::function<void(Component&)>& fn) {
     if (Component* c = live_[i]; c && c->enabledCalled_) fn(*c);
 }
 
+void Runtime::ForEachLiveGUIComponent(const std::function<void(Component&)>& fn) {
+  size_t n = live_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = live_[i]; c && c->handlesGUI_ && c->enabledCalled_) fn(*c);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Activation
 

@@ -156,6 +156,8 @@ class Runtime {
 
   // Calls fn for every enabled component on an active object (OnGUI, broadcasts).
   void ForEachLiveComponent(const std::function<void(Component&)>& fn);
+  // The same walk over only those whose type overrides OnGUI (Component::handlesGUI), in the same order.
+  void ForEachLiveGUIComponent(const std::function<void(Component&)>& fn);
 
   // --- used by GameObject, Component and Object ---
   void OnHierarchyActivated(GameObject& go);    // the object became active in the hierarchy

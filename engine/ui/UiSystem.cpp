@@ -238,7 +238,7 @@ void UiSystem::RunGuiPass() {
       PaintWidgets(painter);
     }
     if (!runOnGUI) return;
-    rt->ForEachLiveComponent([](Component& c) {
+    rt->ForEachLiveGUIComponent([](Component& c) {
       try {
         c.OnGUI();
       } catch (const std::exception& e) {

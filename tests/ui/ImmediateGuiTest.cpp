@@ -3,6 +3,8 @@
 #include <imgui.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "UiTestSupport.h"
 #include "engine/core/Runtime.h"
@@ -73,6 +75,30 @@ TEST_F(ImmediateGuiPass, AFailingOnGUIIsLoggedAndTheFrameRecovers) {
   Click(onButton);
   rt.Frame();
   EXPECT_EQ(user.presses + other.presses, 1);
+}
+
+// The pass only visits the types that override OnGUI; those keep the order of the live walk.
+struct GuiOrder : Component {
+  std::vector<std::string>* seen = nullptr;
+  void OnGUI() override { seen->push_back(gameObject().name()); }
+};
+struct InheritsGui : GuiOrder {};
+struct NoGui : Component {};
+class PrivateGui : public Component {
+  void OnGUI() override {}
+};
+static_assert(HandlesGUI<GuiOrder>() && HandlesGUI<InheritsGui>());
+static_assert(!HandlesGUI<NoGui>() && !HandlesGUI<Transform>());
+static_assert(HandlesGUI<PrivateGui>());  // out of sight here: counted as overriding
+
+TEST_F(ImmediateGuiPass, OnlyOverridingTypesAreVisitedInLiveOrder) {
+  std::vector<std::string> seen;
+  GameObject::Create("A").AddComponent<GuiOrder>().seen = &seen;
+  EXPECT_FALSE(GameObject::Create("N").AddComponent<NoGui>().handlesGUI());
+  GameObject::Create("B").AddComponent<InheritsGui>().seen = &seen;
+  GameObject::Create("C").AddComponent<GuiOrder>().seen = &seen;
+  rt.Frame();
+  EXPECT_EQ(seen, (std::vector<std::string>{"A", "B", "C"}));
 }
 
 }  // namespace
