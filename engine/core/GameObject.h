@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -15,6 +16,15 @@ namespace engine {
 
 class Scene;
 class Transform;
+
+// dynamic_cast<T*>(c), cheaper for a final T: such a component is a T exactly when its type is T.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_final_v<T> && std::is_convertible_v<T*, Component*>)
+    return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+  else
+    return dynamic_cast<T*>(c);
+}
 
 class GameObject final : public Object {
  public:
@@ -49,14 +59,14 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) return t;
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroyPending()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
     return out;
   }
   template <class T>
@@ -109,7 +119,7 @@ void GameObject::CollectInChildren(const GameObject& go, bool includeInactive, s
   if (go.IsDestroyPending()) return;
   if (!includeInactive && !go.activeInHierarchy()) return;
   for (auto& c : go.components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) {
+    if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroyPending()) {
       out.push_back(t);
       if (firstOnly) return;
     }
