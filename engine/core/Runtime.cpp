@@ -177,6 +177,7 @@ void Runtime::RunStarts() {
     if (c->enabledCalled_ && c->updateSlot_ < 0 && !c->IsDestroyPending()) {
       c->updateSlot_ = static_cast<int>(live_.size());
       live_.push_back(c);
+      if (c->handlesGUI_) guiLive_.push_back(c);
     }
   }
   pendingStart_.erase(pendingStart_.begin(), pendingStart_.begin() + static_cast<std::ptrdiff_t>(n));
@@ -195,6 +196,7 @@ void Runtime::Compact() {
     live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
     for (size_t i = 0; i < live_.size(); ++i) live_[i]->updateSlot_ = static_cast<int>(i);
   }
+  guiLive_.erase(std::remove(guiLive_.begin(), guiLive_.end(), nullptr), guiLive_.end());
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
                                  [](const RoutineEntry& e) { return e.state->done && !e.state->running; }),
                   routines_.end());
@@ -206,10 +208,11 @@ void Runtime::ForEachLiveComponent(const std::function<void(Component&)>& fn) {
     if (Component* c = live_[i]; c && c->enabledCalled_) fn(*c);
 }
 
+// guiLive_ gains and loses its entries with live_ and is compacted with it, so it keeps live_'s order.
 void Runtime::ForEachLiveGUIComponent(const std::function<void(Component&)>& fn) {
-  size_t n = live_.size();
+  size_t n = guiLive_.size();
   for (size_t i = 0; i < n; ++i)
-    if (Component* c = live_[i]; c && c->handlesGUI_ && c->enabledCalled_) fn(*c);
+    if (Component* c = guiLive_[i]; c && c->enabledCalled_) fn(*c);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -220,6 +223,7 @@ void Runtime::Register(Component& c) {
     if (c.updateSlot_ < 0) {
       c.updateSlot_ = static_cast<int>(live_.size());
       live_.push_back(&c);
+      if (c.handlesGUI_) guiLive_.push_back(&c);
     }
   } else if (std::find(pendingStart_.begin(), pendingStart_.end(), &c) == pendingStart_.end()) {
     pendingStart_.push_back(&c);
@@ -230,6 +234,7 @@ void Runtime::Unregister(Component& c) {
   if (c.updateSlot_ >= 0) {
     live_[static_cast<size_t>(c.updateSlot_)] = nullptr;
     c.updateSlot_ = -1;
+    std::replace(guiLive_.begin(), guiLive_.end(), &c, static_cast<Component*>(nullptr));
   }
   std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
 }

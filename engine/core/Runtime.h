@@ -221,6 +221,7 @@ class Runtime {
   std::unordered_map<std::type_index, System*> systemIndex_;
 
   std::vector<Component*> live_;          // started, enabled and active; nulls are compacted away
+  std::vector<Component*> guiLive_;       // those of live_ that handle OnGUI, in the same order
   std::vector<Component*> pendingStart_;  // enabled and active, waiting for Start
   std::vector<RoutineEntry> routines_;
   std::vector<PendingDestroy> destroys_;

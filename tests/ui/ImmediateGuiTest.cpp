@@ -93,12 +93,18 @@ static_assert(HandlesGUI<PrivateGui>());  // out of sight here: counted as overr
 
 TEST_F(ImmediateGuiPass, OnlyOverridingTypesAreVisitedInLiveOrder) {
   std::vector<std::string> seen;
-  GameObject::Create("A").AddComponent<GuiOrder>().seen = &seen;
+  GuiOrder& a = GameObject::Create("A").AddComponent<GuiOrder>();
+  a.seen = &seen;
   EXPECT_FALSE(GameObject::Create("N").AddComponent<NoGui>().handlesGUI());
   GameObject::Create("B").AddComponent<InheritsGui>().seen = &seen;
   GameObject::Create("C").AddComponent<GuiOrder>().seen = &seen;
   rt.Frame();
   EXPECT_EQ(seen, (std::vector<std::string>{"A", "B", "C"}));
+  a.set_enabled(false);
+  a.set_enabled(true);  // live again, after the others
+  seen.clear();
+  rt.Frame();
+  EXPECT_EQ(seen, (std::vector<std::string>{"B", "C", "A"}));
 }
 
 }  // namespace
