@@ -24,11 +24,11 @@ void Transform::Invalidate() {
 
 // The world values are computed with the same operations, in the same order, as walking the chain
 // each time would: a kept value is exactly the one a fresh computation gives.
-Matrix4x4 Transform::localToWorldMatrix() const {
+const Matrix4x4& Transform::WorldMatrix() const {
   if (!(cached_ & kMatrix)) {
     Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     Transform* p = parent();
-    worldMatrix_ = p ? p->localToWorldMatrix() * local : local;
+    worldMatrix_ = p ? p->WorldMatrix() * local : local;
     cached_ |= kMatrix;
   }
   return worldMatrix_;

@@ -49,13 +49,13 @@ class Transform final : public Component {
   Vector3 up() const { return rotation() * Vector3::up(); }
   void set_forward(Vector3 f) { set_rotation(Quaternion::LookRotation(f)); }
 
-  Matrix4x4 localToWorldMatrix() const;
-  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
-  Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+  Matrix4x4 localToWorldMatrix() const { return WorldMatrix(); }
+  Matrix4x4 worldToLocalMatrix() const { return WorldMatrix().inverse(); }
+  Vector3 TransformPoint(Vector3 p) const { return WorldMatrix().MultiplyPoint3x4(p); }
   Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
   Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
   Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
-  Vector3 TransformVector(Vector3 v) const { return localToWorldMatrix().MultiplyVector(v); }
+  Vector3 TransformVector(Vector3 v) const { return WorldMatrix().MultiplyVector(v); }
 
   void Translate(Vector3 delta, bool worldSpace = false);
   void Rotate(Vector3 eulerDegrees, bool worldSpace = false);
@@ -84,6 +84,8 @@ class Transform final : public Component {
 
  private:
   int childCount_max() const;
+  // The kept world matrix, brought up to date first; read in place rather than copied.
+  const Matrix4x4& WorldMatrix() const;
   void Touch() {
     hasChanged = true;
     ++version_;
