@@ -1,12 +1,13 @@
 // The conventions every executable keeps: --version, --help, and a usage error as one line, exit 2.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
+
+#include "tests/support/engine/Command.h"
 
 namespace {
 
@@ -20,13 +21,9 @@ Result RunProgram(const std::string& exe, const std::string& args) {
   const std::string errFile =
       std::string(BR_TEST_BINARY_DIR) + "/command_line_stderr_" + std::to_string(getpid()) + ".txt";
   const std::string cmd = exe + " " + args + " 2>" + errFile;
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
+  test_support::CommandRun run = test_support::RunCommand(cmd);
+  Result r{run.code, std::move(run.output), {}};
   std::array<char, 4096> buf{};
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   if (FILE* f = std::fopen(errFile.c_str(), "r")) {
     while (size_t n = fread(buf.data(), 1, buf.size(), f)) r.err.append(buf.data(), n);
     std::fclose(f);

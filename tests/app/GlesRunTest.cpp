@@ -3,35 +3,26 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "tests/support/engine/Command.h"
 #include "tests/support/engine/TempDir.h"
 
 namespace {
-
-std::string Output(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf{};
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-  pclose(p);
-  return out;
-}
 
 // The 30th frame of Level_01 (a first run: its own data folder), drawn through GLES 3.0 or GL 3.3 core; empty with the
 // run's output in `out` when there is no picture.
 std::vector<unsigned char> Picture(bool gles, const test_support::TempDir& dir, std::string& out) {
   const std::string shots = (dir.path() / (gles ? "gles" : "gl")).string();
-  out = Output(std::string("SDL_VIDEODRIVER=offscreen ") + BR_GAME_EXE + " --headless" + (gles ? " --gles" : "") +
-               " --scene Level_01 --frames 30 --screenshot-every 30 --screenshots " + shots + " --data-dir " +
-               (dir.path() / (gles ? "data-gles" : "data-gl")).string() + " 2>&1");
+  out = test_support::RunCommand(std::string("SDL_VIDEODRIVER=offscreen ") + BR_GAME_EXE + " --headless" +
+                                 (gles ? " --gles" : "") +
+                                 " --scene Level_01 --frames 30 --screenshot-every 30 --screenshots " + shots +
+                                 " --data-dir " + (dir.path() / (gles ? "data-gles" : "data-gl")).string() + " 2>&1")
+            .output;
   int w = 0, h = 0, n = 0;
   unsigned char* img = stbi_load((shots + "/frame_000030.png").c_str(), &w, &h, &n, 4);
   if (!img) return {};

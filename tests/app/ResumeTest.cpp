@@ -1,13 +1,11 @@
 // Progress survives a restart of the game: win level 1, quit, start again on the same data.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "tests/support/engine/Command.h"
 #include "tests/support/engine/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -16,14 +14,9 @@ namespace {
 
 std::string RunGame(const std::string& args, int& code) {
   std::string cmd = std::string("SDL_VIDEODRIVER=offscreen ") + BR_GAME_EXE + " --headless " + args + " 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf{};
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-  int status = pclose(p);
-  code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
+  test_support::CommandRun run = test_support::RunCommand(cmd);
+  code = run.code;
+  return run.output;
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
 // The executable as a tester runs it: options, exit codes, scripts.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "tests/support/engine/Command.h"
 #include "tests/support/engine/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -22,13 +20,10 @@ struct Result {
 
 Result RunGame(const std::string& args, const std::string& env = "") {
   std::string cmd = env + " " + BR_GAME_EXE + " " + args + " 2>&1";
+  test_support::CommandRun run = test_support::RunCommand(cmd);
   Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.output = std::move(run.output);
+  r.code = run.code;
   return r;
 }
 

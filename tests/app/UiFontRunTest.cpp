@@ -1,13 +1,11 @@
 // The game drawing its Chinese texts: with a font that covers them nothing is said; with one that
 // does not, one warning names the font and what to install, however many frames draw them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "tests/support/engine/Command.h"
 #include "tests/support/engine/TempDir.h"
 
 namespace {
@@ -17,13 +15,7 @@ std::string RunDrawing(const std::string& fontEnv, const test_support::TempDir& 
   const std::string cmd = fontEnv + " LC_ALL=zh_CN.UTF-8 SDL_VIDEODRIVER=offscreen " + BR_GAME_EXE +
                           " --headless --frames 30 --screenshot-every 1000 --screenshots " + (dir / "shots").string() +
                           " --data-dir " + (dir / "data").string() + " 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf{};
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-  pclose(p);
-  return out;
+  return test_support::RunCommand(cmd).output;
 }
 
 size_t Count(const std::string& text, const std::string& what) {

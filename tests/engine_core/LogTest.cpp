@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tests/support/engine/Command.h"
 #include "tests/support/engine/LogCapture.h"
 #include "tests/support/engine/TempDir.h"
 
@@ -29,15 +27,6 @@ class LogTest : public ::testing::Test {
   asm volatile("");
 }
 
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return out;
-  std::array<char, 512> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
-  return out;
-}
-
 }  // namespace
 
 TEST_F(LogTest, AWarningCarriesRawFramesThatTheLogScriptResolvesToTheFunction) {
@@ -53,8 +42,9 @@ TEST_F(LogTest, AWarningCarriesRawFramesThatTheLogScriptResolvesToTheFunction) {
   const test_support::TempDir dir("br_log_test");
   const auto log = dir / "stack.txt";
   std::ofstream(log) << lines[0].message << "\n" << stack;
-  const std::string resolved =
-      RunCommand(std::string(BR_SOURCE_DIR) + "/scripts/symbolize-log " + log.string() + " " + BR_TEST_BINARY_DIR);
+  const std::string resolved = test_support::RunCommand(std::string(BR_SOURCE_DIR) + "/scripts/symbolize-log " +
+                                                        log.string() + " " + BR_TEST_BINARY_DIR)
+                                   .output;
   EXPECT_NE(resolved.find("known warning"), std::string::npos) << resolved;
   EXPECT_NE(resolved.find("WarnFromAKnownFunction"), std::string::npos) << resolved;
 }

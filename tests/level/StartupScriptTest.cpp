@@ -1,15 +1,13 @@
 // The start-up script, played by the fixture and by the game executable as a tester runs it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "tests/level/LevelFixture.h"
+#include "tests/support/engine/Command.h"
 #include "tests/support/engine/TempDir.h"
 
 namespace level_test {
@@ -34,14 +32,9 @@ TEST(StartupExecutable, TheStartUpScriptReachesPrepareInTheGame) {
   const test_support::TempDir dataDir("br_level_exe");
   std::string cmd = std::string("BLOCKRESCUE_ASSETS_DIR=") + BR_ASSETS_DIR + " " + BR_GAME_EXE +
                     " --headless --data-dir " + dataDir.string() + " --script " + kScript + " 2>&1";
-  std::string output;
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::array<char, 4096> buf{};
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) output.append(buf.data(), n);
-  int status = pclose(p);
-  ASSERT_TRUE(WIFEXITED(status)) << output;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+  const auto [output, code] = test_support::RunCommand(cmd);
+  ASSERT_NE(code, -1) << output;
+  EXPECT_EQ(code, 0) << output;
   EXPECT_NE(output.find("[Tovka] GameController.GamePrepare()  游戏准备"), std::string::npos) << output;
 }
 

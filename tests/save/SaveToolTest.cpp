@@ -1,10 +1,8 @@
 // blockrescue-save as a tester runs it: exit codes and what it prints.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
 
 #include "tests/save/SaveTestSupport.h"
+#include "tests/support/engine/Command.h"
 
 namespace {
 
@@ -25,12 +23,9 @@ ToolRun RunTool(const std::string& arguments) {
   ToolRun run{-1, ""};
   std::string command = "'";
   command += kTool.string() + "' " + arguments + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  test_support::CommandRun result = test_support::RunCommand(command);
+  run.out = std::move(result.output);
+  run.exitCode = result.code;
   return run;
 }
 
