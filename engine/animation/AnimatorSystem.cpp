@@ -26,20 +26,39 @@ std::shared_ptr<const AnimatorController> AnimatorSystem::Controller(const std::
 
 void AnimatorSystem::Add(Animator& animator) {
   Ref<Animator> ref(animator);
-  if (std::find(animators_.begin(), animators_.end(), ref) == animators_.end()) animators_.push_back(ref);
+  auto present = [&](const Entry& e) { return !e.removed && e.animator == ref; };
+  if (std::find_if(animators_.begin(), animators_.end(), present) == animators_.end()) animators_.push_back({ref});
 }
 
 void AnimatorSystem::Remove(Animator& animator) {
-  std::erase_if(animators_, [&](const Ref<Animator>& r) { return r.get() == &animator; });
+  auto matches = [&](const Entry& e) { return e.animator.get() == &animator; };
+  if (!stepping_) {
+    std::erase_if(animators_, matches);
+    return;
+  }
+  // Stepping goes on by index over the animators there were when it began, so the entry stays
+  // in place until then.
+  for (Entry& e : animators_)
+    if (matches(e)) e.removed = true;
 }
 
 void AnimatorSystem::Update() {
   const float dt = Time::deltaTime();
-  // Copies: an animator's clip may enable or disable another animator.
-  auto animators = animators_;
-  for (auto& ref : animators)
-    if (Animator* a = ref.get(); a && a->isActiveAndEnabled() && !a->IsDestroyPending()) a->Evaluate(dt);
-  std::erase_if(animators_, [](const Ref<Animator>& r) { return !r; });
+  // An animator's clip may enable or disable another animator: those added meanwhile wait for the
+  // next frame and those taken out are still visited in their place (and skipped if disabled),
+  // as a copy of the list taken now would have them, without copying it every frame.
+  struct Stepping {
+    AnimatorSystem& system;
+    explicit Stepping(AnimatorSystem& s) : system(s) { system.stepping_ = true; }
+    ~Stepping() {
+      system.stepping_ = false;
+      std::erase_if(system.animators_, [](const Entry& e) { return e.removed || !e.animator; });
+    }
+  } stepping(*this);
+  const size_t count = animators_.size();
+  for (size_t i = 0; i < count; ++i)
+    if (Animator* a = animators_[i].animator.get(); a && a->isActiveAndEnabled() && !a->IsDestroyPending())
+      a->Evaluate(dt);
 }
 
 }  // namespace engine

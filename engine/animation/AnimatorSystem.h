@@ -26,7 +26,12 @@ class AnimatorSystem final : public System {
   void Update() override;
 
  private:
-  std::vector<Ref<Animator>> animators_;
+  struct Entry {
+    Ref<Animator> animator;
+    bool removed = false;  // taken out while the animators were being stepped; dropped after
+  };
+  std::vector<Entry> animators_;
+  bool stepping_ = false;
   std::map<std::string, std::shared_ptr<const AnimatorController>> controllers_;  // null: refused
 };
 

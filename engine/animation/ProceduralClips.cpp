@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "engine/animation/AxisRotation.h"
 #include "engine/animation/ProceduralClip.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
@@ -21,7 +22,7 @@ class WalkBobClip final : public ProceduralClip {
     float phase = Mathf::PI * stepsPerSecond_ * t.inState;
     ClipPose p;
     p.offset.y = height_ * std::fabs(std::sin(phase));
-    p.rotation = Quaternion::AngleAxis(sway_ * std::sin(phase), Vector3::forward());
+    p.rotation = AboutUnitAxis(sway_ * std::sin(phase), Vector3::forward());
     return p;
   }
 

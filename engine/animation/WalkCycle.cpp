@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/AxisRotation.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -19,14 +20,6 @@ namespace {
 bool Same(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
-// Quaternion::AngleAxis(degrees, Vector3::right()) to the last bit (the axis is already of unit
-// length, so normalising it changes nothing; 0 * s keeps the zeros' signs), without the square root
-// and divisions of normalising it four times per character per frame.
-Quaternion AboutRight(float degrees) {
-  const float half = degrees * Mathf::Deg2Rad * 0.5f;
-  const float s = std::sin(half);
-  return {s, 0.0f * s, 0.0f * s, std::cos(half)};
-}
 }  // namespace
 
 void WalkCycle::Describe(FieldVisitor& v) {
@@ -70,7 +63,7 @@ void WalkCycle::Pose(Limb& limb, float amount) const {
   Transform* t = limb.transform.get();
   if (!t) return;
   const float angle = swing * amount * std::sin(phase_ + limb.offset);
-  t->set_localRotation(limb.rest * AboutRight(angle));
+  t->set_localRotation(limb.rest * AboutUnitAxis(angle, Vector3::right()));
 }
 
 void WalkCycle::LateUpdate() {

@@ -34,15 +34,35 @@ bool Color::FromHex(const std::string& text, Color& out) {
   return true;
 }
 
-Vector3 Quaternion::operator*(Vector3 v) const {
-  // v' = q v q*, expanded.
-  float x2 = x * 2, y2 = y * 2, z2 = z * 2;
-  float xx = x * x2, yy = y * y2, zz = z * z2, xy = x * y2, xz = x * z2, yz = y * z2;
-  float wx = w * x2, wy = w * y2, wz = w * z2;
-  return {(1 - (yy + zz)) * v.x + (xy - wz) * v.y + (xz + wy) * v.z,
-          (xy + wz) * v.x + (1 - (xx + zz)) * v.y + (yz - wx) * v.z,
-          (xz - wy) * v.x + (yz + wx) * v.y + (1 - (xx + yy)) * v.z};
-}
+namespace {
+
+// v' = q v q*, expanded. The nine terms depend on q alone, so a rotation matrix's three columns
+// share one computation of them instead of three.
+struct Rotation {
+  explicit Rotation(const Quaternion& q) {
+    const float x2 = q.x * 2, y2 = q.y * 2, z2 = q.z * 2;
+    const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2, xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+    const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+    r[0][0] = 1 - (yy + zz);
+    r[0][1] = xy - wz;
+    r[0][2] = xz + wy;
+    r[1][0] = xy + wz;
+    r[1][1] = 1 - (xx + zz);
+    r[1][2] = yz - wx;
+    r[2][0] = xz - wy;
+    r[2][1] = yz + wx;
+    r[2][2] = 1 - (xx + yy);
+  }
+  Vector3 operator()(Vector3 v) const {
+    return {r[0][0] * v.x + r[0][1] * v.y + r[0][2] * v.z, r[1][0] * v.x + r[1][1] * v.y + r[1][2] * v.z,
+            r[2][0] * v.x + r[2][1] * v.y + r[2][2] * v.z};
+  }
+  float r[3][3];  // [row][column]
+};
+
+}  // namespace
+
+Vector3 Quaternion::operator*(Vector3 v) const { return Rotation(*this)(v); }
 
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
   Vector3 n = axis.normalized();
@@ -186,7 +206,9 @@ Matrix4x4 Matrix4x4::Scale(Vector3 s) {
 
 Matrix4x4 Matrix4x4::Rotate(const Quaternion& q) {
   Matrix4x4 r;
-  Vector3 cx = q * Vector3::right(), cy = q * Vector3::up(), cz = q * Vector3::forward();
+  // Each column is q times an axis, the very operations of Quaternion * Vector3 on it.
+  const Rotation rotate(q);
+  Vector3 cx = rotate(Vector3::right()), cy = rotate(Vector3::up()), cz = rotate(Vector3::forward());
   r.m[0][0] = cx.x;
   r.m[0][1] = cx.y;
   r.m[0][2] = cx.z;

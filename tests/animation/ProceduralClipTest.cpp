@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/AxisRotation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -153,6 +156,21 @@ TEST(ProceduralClip, NumbersThatAreNotFiniteAreRefusedWhereTheyStand) {
   EXPECT_EQ(error, "x.yaml:1:50: the default of parameter 'Speed' must be a finite number");
   EXPECT_TRUE(AnimatorController::Parse(head + "  - {from: A, to: B, when: ['Speed > -2.5e3']}\n", "x.yaml", &error))
       << error;
+}
+
+// The gait and the clips turn parts about fixed axes every frame without normalising the axis; the
+// pose must be the one Quaternion::AngleAxis gives, to the bit, signed zeros and all.
+TEST(ProceduralClip, TurningAboutAUnitAxisIsAngleAxisToTheBit) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const Vector3 axes[] = {Vector3::right(), -Vector3::right(),  Vector3::up(),
+                          -Vector3::up(),   Vector3::forward(), -Vector3::forward()};
+  const float angles[] = {0.0f, -0.0f, 1e-30f, -14.0f, 28.0f, 90.0f, -180.0f, 359.9f, 1e7f, inf, nan};
+  for (const Vector3& axis : axes)
+    for (float degrees : angles) {
+      const Quaternion expected = Quaternion::AngleAxis(degrees, axis), got = engine::AboutUnitAxis(degrees, axis);
+      EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
+          << degrees << " degrees about (" << axis.x << ", " << axis.y << ", " << axis.z << ")";
+    }
 }
 
 }  // namespace

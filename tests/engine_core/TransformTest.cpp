@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,29 @@ TEST(Transform, KeptWorldValuesFollowEveryChangeUpTheChain) {
       EXPECT_EQ(t->position(), FreshPosition(*t)) << t->gameObject().name();
       EXPECT_EQ(t->rotation(), FreshRotation(*t)) << t->gameObject().name();
       EXPECT_EQ(t->lossyScale(), FreshScale(*t)) << t->gameObject().name();
+    }
+  }
+}
+
+// A world matrix and a turned vector must agree to the bit (both feed the kept world values and the
+// physics), including signed zeros and the values of a quaternion that is not normalised or not
+// finite: each column of the rotation matrix is the quaternion turning that axis.
+TEST(Transform, RotationMatrixColumnsAreTheQuaternionTurningEachAxisToTheBit) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const Quaternion cases[] = {
+      Quaternion::identity(),        {-0.0f, 0.0f, -0.0f, 1.0f},    {0.0f, -0.0f, 0.0f, -1.0f},
+      Quaternion::Euler(10, 20, 30), Quaternion::Euler(-75, 0, 0),  Quaternion::Euler(0, 180, 0),
+      {0.5f, -0.5f, 0.5f, -0.5f},    {1e-20f, -3e-39f, 2.5f, 7.0f}, {inf, 0.0f, -0.0f, 1.0f},
+      {0.0f, nan, 0.0f, 1.0f},
+  };
+  const Vector3 axes[] = {Vector3::right(), Vector3::up(), Vector3::forward()};
+  for (const Quaternion& q : cases) {
+    SCOPED_TRACE(::testing::Message() << q.x << " " << q.y << " " << q.z << " " << q.w);
+    const Matrix4x4 m = Matrix4x4::Rotate(q);
+    for (int c = 0; c < 3; ++c) {
+      const Vector3 turned = q * axes[c];
+      const float expected[3] = {turned.x, turned.y, turned.z};
+      EXPECT_EQ(std::memcmp(m.m[c], expected, sizeof expected), 0) << "column " << c;
     }
   }
 }
