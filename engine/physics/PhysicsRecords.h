@@ -54,6 +54,11 @@ struct ColliderRecord {
   Pose lastPose;           // Static and Trigger: the transform's pose last pushed
   Pose localPose;          // Part: pose in the body's frame, centre included
   btVector3 boxLo, boxHi;  // Trigger: its shape's own box during a step's pair search
+  // Trigger: its broadphase box was set by the sync for its present pose and Bullet has not looked
+  // at the boxes since (its own pass over every object need not set the same box again).
+  bool boxFresh = false;
+  // Static and Trigger: changes whenever the object's pose is set (a new object takes a new one).
+  uint64_t revision = 0;
 };
 
 struct BodyRecord {
@@ -69,6 +74,9 @@ struct BodyRecord {
   Vector3 movePosition;
   bool movedThisStep = false;
   btTransform preStep;
+  // Changes whenever Bullet's pose of the body or its compound's children may have changed
+  // (Bullet's own revision of a compound counts additions and removals only).
+  uint64_t revision = 0;
 };
 
 }  // namespace engine

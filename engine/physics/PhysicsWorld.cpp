@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -89,6 +90,57 @@ class TriggerHits final : public btManifoldResult {
   std::vector<int>& indices_;
 };
 
+// A trigger's pair test, kept in the pair from one step to the next: the algorithm Bullet picks
+// for the two shapes, and the children it found touching last time, given again while neither
+// object has changed since (ColliderRecord::revision, BodyRecord::revision). The answer depends on
+// the two shapes and poses alone: TriggerHits keeps no point in a manifold, so nothing of one test
+// carries over into the next.
+class TriggerPairTest final : public btCollisionAlgorithm {
+ public:
+  TriggerPairTest(btDispatcher* dispatcher, btCollisionAlgorithm* test)
+      : btCollisionAlgorithm(Info(dispatcher)), test_(test) {}
+  ~TriggerPairTest() override {
+    test_->~btCollisionAlgorithm();
+    m_dispatcher->freeCollisionAlgorithm(test_);
+  }
+  TriggerPairTest(const TriggerPairTest&) = delete;
+  TriggerPairTest& operator=(const TriggerPairTest&) = delete;
+
+  // The children of the other object that touch the trigger (-1: the object itself), valid until
+  // the next call; `triggerRevision` and `otherRevision` are the two objects' revisions now.
+  const std::vector<int>& Touching(const btCollisionObjectWrapper* trigger, const btCollisionObjectWrapper* other,
+                                   const btDispatcherInfo& info, uint64_t triggerRevision, uint64_t otherRevision) {
+    if (triggerRevision == triggerRevision_ && otherRevision == otherRevision_) return touching_;
+    TriggerHits hits(trigger, other, touching_);
+    test_->processCollision(trigger, other, info, &hits);
+    triggerRevision_ = triggerRevision;
+    otherRevision_ = otherRevision;
+    return touching_;
+  }
+
+  void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                        const btDispatcherInfo& info, btManifoldResult* result) override {
+    triggerRevision_ = otherRevision_ = 0;
+    test_->processCollision(a, b, info, result);
+  }
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                 btManifoldResult*) override {
+    return 1;
+  }
+  void getAllContactManifolds(btManifoldArray& manifolds) override { test_->getAllContactManifolds(manifolds); }
+
+ private:
+  static btCollisionAlgorithmConstructionInfo Info(btDispatcher* dispatcher) {
+    btCollisionAlgorithmConstructionInfo ci;
+    ci.m_dispatcher1 = dispatcher;
+    return ci;
+  }
+
+  btCollisionAlgorithm* test_;                        // from the dispatcher's pool, freed through it
+  uint64_t triggerRevision_ = 0, otherRevision_ = 0;  // 0: not tested yet (revisions start at 1)
+  std::vector<int> touching_;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -107,13 +159,22 @@ void SolidBoxWorld::updateAabbs() {
   // btCollisionWorld::updateAabbs, passing over the boxes nobody reads.
   for (int i = 0; i < m_collisionObjects.size(); i++) {
     btCollisionObject* o = m_collisionObjects[i];
-    if ((m_forceUpdateAllAabbs || o->isActive()) && PhysicsWorld::State::BoxMatters(*o)) updateSingleAabb(o);
+    bool fresh = PhysicsWorld::State::TakeFreshBox(*o);
+    if ((m_forceUpdateAllAabbs || o->isActive()) && !fresh && PhysicsWorld::State::BoxMatters(*o)) updateSingleAabb(o);
   }
 }
 
 bool PhysicsWorld::State::BoxMatters(const btCollisionObject& object) {
   const ObjectTag* tag = TagOf(&object);
   return !(tag && object.isKinematicObject() && Hollow(*tag));
+}
+
+bool PhysicsWorld::State::TakeFreshBox(const btCollisionObject& object) {
+  const ObjectTag* tag = TagOf(&object);
+  if (!tag || tag->kind != ObjectTag::Kind::Trigger) return false;
+  bool fresh = tag->collider->boxFresh;
+  tag->collider->boxFresh = false;
+  return fresh;
 }
 
 bool TriggerAwareDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
@@ -280,6 +341,8 @@ void PhysicsWorld::State::Attach(ColliderRecord& rec, Mode mode, BodyRecord* bod
   object->setCollisionShape(rec.shape.get());
   object->setFriction(kFriction);
   rec.tag = {mode == Mode::Trigger ? ObjectTag::Kind::Trigger : ObjectTag::Kind::Static, rec.layer, rec.body, &rec};
+  rec.boxFresh = false;
+  rec.revision = NextRevision();
   object->setUserPointer(&rec.tag);
   rec.lastPose = PoseOf(rec.collider->transform());
   object->setWorldTransform(StandaloneTransform(rec));
@@ -294,6 +357,7 @@ void PhysicsWorld::State::RebuildCompound(BodyRecord& body) {
   while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
   for (ColliderRecord* part : body.parts) compound.addChildShape(ToBt(part->localPose), part->shape.get());
   compound.recalculateLocalAabb();
+  body.revision = NextRevision();
   ApplySettings(body, true);  // the inertia follows the shape
   if (body.body->getBroadphaseHandle()) {
     // Pairs are formed for solid bodies only (PairAllowed).
@@ -309,6 +373,7 @@ void PhysicsWorld::State::ApplySettings(BodyRecord& r, bool force) {
                     StepNow(),        rb.useGravity(), rb.isKinematic(),
                     rb.constraints(), gravity,         static_cast<int>(r.parts.size())};
   if (!force && want == r.applied) return;
+  r.revision = NextRevision();
   btRigidBody& b = *r.body;
   bool inWorld = b.getBroadphaseHandle() != nullptr;
   bool readd = inWorld && b.isKinematicObject() != want.isKinematic;
@@ -365,6 +430,7 @@ void PhysicsWorld::State::PushBody(BodyRecord& r, bool stepping) {
     b.activate(true);
     if (BoxMatters(b)) world.updateSingleAabb(&b);
     r.lastPose = now;
+    r.revision = NextRevision();
   }
   if (stepping && r.hasMove) {
     r.hasMove = false;
@@ -374,6 +440,7 @@ void PhysicsWorld::State::PushBody(BodyRecord& r, bool stepping) {
     if (!kinematic) b.setInterpolationWorldTransform(x);
     b.activate(true);
     r.movedThisStep = true;
+    r.revision = NextRevision();
   }
   bool partsMoved = false;
   for (size_t i = 0; i < r.parts.size(); ++i) {
@@ -386,6 +453,7 @@ void PhysicsWorld::State::PushBody(BodyRecord& r, bool stepping) {
     partsMoved = true;
   }
   if (partsMoved) {
+    r.revision = NextRevision();
     r.compound->recalculateLocalAabb();
     world.updateSingleAabb(&b);
     b.activate(true);
@@ -401,6 +469,8 @@ void PhysicsWorld::State::PushStandalone(ColliderRecord& rec) {
   rec.lastPose = now;
   rec.object->setWorldTransform(StandaloneTransform(rec));
   world.updateSingleAabb(rec.object.get());
+  rec.revision = NextRevision();
+  rec.boxFresh = rec.mode == Mode::Trigger;
   if (isStatic) WakeBodiesNear(*rec.object);
 }
 
@@ -444,6 +514,7 @@ bool PhysicsWorld::State::WriteBack(BodyRecord& r) {
       x.setOrigin(origin);
       b.setWorldTransform(x);
       b.setInterpolationWorldTransform(x);
+      r.revision = NextRevision();
     }
   }
   Transform& t = rb.transform();
@@ -466,7 +537,6 @@ bool PhysicsWorld::State::WriteBack(BodyRecord& r) {
 
 void PhysicsWorld::State::FindTriggerPairs() {
   found.clear();
-  std::vector<int> indices;
   // Handed over in key order, which costs little here: the triggers go by id, and each one's pairs
   // start with its own id but for those with an older solid or static collider, set aside.
   std::vector<TriggerContacts::Found> older;
@@ -501,15 +571,22 @@ void PhysicsWorld::State::FindTriggerPairs() {
       // The test contactPairTest makes, with the pair's collision algorithm kept from one step to
       // the next in the pair itself (freed by Bullet when the pair ends, or when either object
       // leaves the world, as it does whenever its shape is rebuilt; a compound body's algorithm
-      // follows the compound's changes by itself).
+      // follows the compound's changes by itself), made again only when either object has changed.
       btCollisionObjectWrapper self(nullptr, ghost->getCollisionShape(), ghost, ghost->getWorldTransform(), -1, -1);
       btCollisionObjectWrapper them(nullptr, other->getCollisionShape(), other, other->getWorldTransform(), -1, -1);
-      if (!pair.m_algorithm)
-        pair.m_algorithm = triggerDispatcher.findAlgorithm(&self, &them, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
-      if (!pair.m_algorithm) continue;
-      TriggerHits hits(&self, &them, indices);
-      pair.m_algorithm->processCollision(&self, &them, world.getDispatchInfo(), &hits);
-      for (int index : indices) {
+      if (!pair.m_algorithm) {
+        btCollisionAlgorithm* test =
+            triggerDispatcher.findAlgorithm(&self, &them, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+        if (!test) continue;
+        void* mem = triggerDispatcher.allocateCollisionAlgorithm(sizeof(TriggerPairTest));
+        pair.m_algorithm = new (mem) TriggerPairTest(&triggerDispatcher, test);
+      }
+      // Only this search puts algorithms into a trigger's pairs.
+      uint64_t otherRevision = tag->kind == ObjectTag::Kind::Body ? tag->body->revision : tag->collider->revision;
+      const std::vector<int>& touching =
+          static_cast<TriggerPairTest*>(pair.m_algorithm)
+              ->Touching(&self, &them, world.getDispatchInfo(), rec->revision, otherRevision);
+      for (int index : touching) {
         ColliderRecord* o = ColliderAt(other, index);
         if (!o || o == rec.get() || o->mode == Mode::None || o->collider->IsDestroyPending()) continue;
         if (!(rec->body || o->body) || (rec->body && rec->body == o->body)) continue;
@@ -556,6 +633,9 @@ void PhysicsWorld::FixedStep() {
   // One step of exactly `step`: the runtime already runs this at the fixed rate.
   s.world.stepSimulation(step, 0);
   ++s.steps;
+  // Bullet has moved the dynamic bodies (a kinematic one moves only with its transform).
+  for (auto& [id, r] : s.bodies)
+    if (!r->body->isKinematicObject()) r->revision = s.NextRevision();
   bool wrote = false;
   for (auto& [id, r] : s.bodies) wrote = s.WriteBack(*r) || wrote;
   // Triggers that moved with their bodies (nothing else moves a transform during the step).
@@ -605,6 +685,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
   rec->body->setUserPointer(&rec->tag);
   rec->lastPose = pose;
   rec->preStep = rec->body->getWorldTransform();
+  rec->revision = s.NextRevision();
   s.ApplySettings(*rec, true);
   if (!rb.isKinematic()) {
     rec->body->setLinearVelocity(ToBt(rb.velocity_) * LinearFactor(rb.constraints()));

@@ -45,6 +45,8 @@ class TriggerAwareDispatcher final : public btCollisionDispatcher {
 // Bullet's world, except that the box of a kinematic body without a solid part is left where it is
 // (see PhysicsWorld::State::BoxMatters): nothing reads it, and in a crowd of chasers each carrier's
 // box was moved twice a step, once by the sync and once by Bullet's own pass over every object.
+// That pass also leaves the box of a trigger the sync has just set (TakeFreshBox): setting the
+// same box again would change nothing the broadphase goes by.
 class SolidBoxWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -71,12 +73,15 @@ struct PhysicsWorld::State {
   Vector3 gravity{0.0f, -9.81f, 0.0f};
   bool refilter = false;
   uint64_t steps = 0;
+  uint64_t revisions = 0;  // the last revision handed out to a record
   // Ordered by instance id so that every run builds and steps the world in the same order.
   std::map<uint64_t, std::unique_ptr<BodyRecord>> bodies;
   std::map<uint64_t, std::unique_ptr<ColliderRecord>> colliders;
   TriggerContacts triggers;
   std::vector<TriggerContacts::Found> found;  // this step's trigger pairs (kept for its capacity)
 
+  // Revisions of records (see TriggerPairTest): every one new, never 0.
+  uint64_t NextRevision() { return ++revisions; }
   BodyRecord* FindBody(const Rigidbody& rb) const;
   ColliderRecord* FindCollider(const Collider& c) const;
   // The registered Rigidbody nearest up the hierarchy from the collider's object.
@@ -99,6 +104,9 @@ struct PhysicsWorld::State {
   // up to date when it gains a part (RebuildCompound), turns dynamic (it is added to the world
   // again) or changes layer (its proxy is made anew).
   static bool BoxMatters(const btCollisionObject& object);
+  // Whether the object is a trigger whose box the sync has just set (see ColliderRecord::boxFresh);
+  // either way it is not fresh any more.
+  static bool TakeFreshBox(const btCollisionObject& object);
   // This step's overlapping trigger pairs, into `found`.
   void FindTriggerPairs();
 

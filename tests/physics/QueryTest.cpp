@@ -235,5 +235,34 @@ TEST_F(QueryTest, ABodyThatMovedWithoutASolidPartIsFoundWhereItIsOnceItHasOne) {
   }
 }
 
+// A trigger carried by a body is found where the body is after every step, whether the
+// simulation moved the body or its transform did (and whether or not a query came in between).
+TEST_F(QueryTest, ATriggerIsFoundWhereItsBodyIsAfterEveryStep) {
+  for (bool kinematic : {false, true}) {
+    SCOPED_TRACE(kinematic ? "kinematic, moved by its transform" : "dynamic, moved by the simulation");
+    const float x = kinematic ? 3.0f : 0.0f;
+    GameObject& carrier = GameObject::Create("Carrier");
+    carrier.transform().set_position({x, 0, 5});
+    Rigidbody& rb = Body(carrier, kinematic, false);
+    if (!kinematic) rb.set_velocity({0, -10, 0});  // 0.2 a step
+    Sphere("Trigger", {x, 0, 5}, 0.05f, true).transform().SetParent(&carrier.transform(), true);
+    for (int k = 0; k < 6; ++k) {
+      if (kinematic) carrier.transform().set_position({x, -0.2f * static_cast<float>(k + 1), 5});
+      Steps(1);
+      float y = carrier.transform().position().y;
+      EXPECT_LT(y, -0.2f * static_cast<float>(k) + 1e-3f);
+      if (k % 2 == 0) {  // every other step with a query between steps
+        EXPECT_EQ(Names(Physics::OverlapSphere({x, y + 0.2f, 5}, 0.01f, Physics::AllLayers, true)),
+                  std::vector<std::string>{});
+      }
+      RaycastHit hit;
+      ASSERT_TRUE(Physics::Raycast(Ray({x, y, 0}, Vector3::forward()), 100, Physics::AllLayers, hit, true));
+      EXPECT_EQ(hit.collider->gameObject().name(), "Trigger");
+      EXPECT_EQ(Names(Physics::OverlapSphere({x, y, 5}, 0.01f, Physics::AllLayers, true)),
+                std::vector<std::string>{"Trigger"});
+    }
+  }
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -1,4 +1,5 @@
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -244,6 +245,103 @@ TEST_F(TriggerTest, APartThatChangesIsTestedAsItIsNow) {
   Steps(1);
   EXPECT_EQ(heard["Zone"], (Counts{1, 1, 1}));
 }
+
+// A pair that stands still is not tested again from step to step; whatever moves either side, the
+// pair is tested as it is now, in the same step. Each case starts with the mover's sphere off the
+// zone's corner (boxes overlapping, shapes apart), moves one side in by 0.1 on x and y, then back.
+struct StandingCase {
+  const char* what;
+  std::function<void()> build;         // makes "Zone" and "Mover" (and maybe "Part")
+  std::function<void(bool in)> shift;  // moves one side in, or back out
+};
+
+const Vector3 kOff{0.7f, 0.7f, 0}, kIn{0.6f, 0.6f, 0};
+
+// Gives its body a velocity of `push` on x and y for one fixed step (0.1 at 5 units/s), then stops it.
+struct OneStepPush : Component {
+  float push = 0;
+  void FixedUpdate() override {
+    gameObject().GetComponent<Rigidbody>()->set_velocity(Vector3(push, push, 0));
+    push = 0;
+  }
+};
+
+void ShiftTransform(const char* name, Vector3 out, Vector3 in, bool toIn) {
+  GameObject::Find(name)->transform().set_position(toIn ? in : out);
+}
+
+const StandingCase kStanding[] = {
+    {"a static trigger moved by its transform",
+     [] {
+       MakeZone(true);
+       Body(Sphere("Mover", kOff, 0.25f), true);
+     },
+     [](bool in) { ShiftTransform("Zone", Vector3::zero(), Vector3(0.1f, 0.1f, 0), in); }},
+    {"a trigger moved with its kinematic body",
+     [] {
+       Body(MakeZone(true), true);
+       Sphere("Mover", kOff, 0.25f);
+     },
+     [](bool in) { ShiftTransform("Zone", Vector3::zero(), Vector3(0.1f, 0.1f, 0), in); }},
+    {"a static collider moved by its transform",
+     [] {
+       Body(MakeZone(true), true);
+       Sphere("Mover", kOff, 0.25f);
+     },
+     [](bool in) { ShiftTransform("Mover", kOff, kIn, in); }},
+    {"a kinematic body moved by its transform",
+     [] {
+       MakeZone(true);
+       Body(Sphere("Mover", kOff, 0.25f), true);
+     },
+     [](bool in) { ShiftTransform("Mover", kOff, kIn, in); }},
+    {"a kinematic body moved by MovePosition",
+     [] {
+       MakeZone(true);
+       Body(Sphere("Mover", kOff, 0.25f), true);
+     },
+     [](bool in) { GameObject::Find("Mover")->GetComponent<Rigidbody>()->MovePosition(in ? kIn : kOff); }},
+    {"a dynamic body moved by the simulation",
+     [] {
+       MakeZone(true);
+       GameObject& mover = Sphere("Mover", kOff, 0.25f);
+       Body(mover, false, false);
+       mover.AddComponent<OneStepPush>();
+     },
+     [](bool in) { GameObject::Find("Mover")->GetComponent<OneStepPush>()->push = in ? -5.0f : 5.0f; }},
+    {"a body's part moved within the body",
+     [] {
+       MakeZone(true);
+       GameObject& mover = GameObject::Create("Mover");
+       mover.transform().set_position(kOff);
+       Body(mover, true);
+       Sphere("Part", kOff, 0.25f).transform().SetParent(&mover.transform(), true);
+     },
+     [](bool in) {
+       GameObject::Find("Part")->transform().set_localPosition(in ? Vector3(-0.1f, -0.1f, 0) : Vector3::zero());
+     }},
+};
+
+class StandingPair : public TriggerTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(StandingPair, IsTestedAsItIsNowOnceEitherSideMoves) {
+  const StandingCase& c = kStanding[GetParam()];
+  SCOPED_TRACE(c.what);
+  c.build();
+  Listen(*GameObject::Find("Zone"));
+  Steps(3);
+  ASSERT_EQ(heard["Zone"], (Counts{}));
+  c.shift(true);
+  Steps(1);
+  EXPECT_EQ(heard["Zone"], (Counts{1, 0, 0}));
+  Steps(2);
+  EXPECT_EQ(heard["Zone"], (Counts{1, 2, 0}));
+  c.shift(false);
+  Steps(1);
+  EXPECT_EQ(heard["Zone"], (Counts{1, 2, 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StandingPair, ::testing::Range<size_t>(0, std::size(kStanding)));
 
 // Which trigger messages a component type handles (the physics world sends the others nowhere).
 struct Deaf : Component {};
