@@ -9,10 +9,12 @@
 // Routines started by a component stop when it is destroyed or its object is deactivated
 // (disabling the component alone does not stop them).
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <type_traits>
 
+#include "engine/core/FrameCallback.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -83,9 +85,10 @@ class Component : public Object {
   // world can pass over the pairs that nobody on either side hears. Known for components made by
   // AddComponent or by type name; any other counts as handling all three.
   uint8_t triggerMessages() const { return triggerMessages_; }
-  // Whether this component's type overrides OnGUI, so that the GUI pass can pass over the rest
-  // (known as for triggerMessages(); any other counts as overriding it).
-  bool handlesGUI() const { return handlesGUI_; }
+  // The per-frame callbacks this component's type overrides (bits 1 << FrameCallback), so that
+  // each pass visits only those (known as for triggerMessages(); any other counts as overriding all).
+  uint8_t frameCallbacks() const { return frameCallbacks_; }
+  bool handlesGUI() const { return (frameCallbacks_ >> kGUICallback) & 1u; }
 
  private:
   friend class GameObject;
@@ -95,13 +98,15 @@ class Component : public Object {
   void NoteType();
 
   uint8_t triggerMessages_ = kAllTriggerMessages;
-  bool handlesGUI_ = true;
+  uint8_t frameCallbacks_ = kAllFrameCallbacks;
   GameObject* gameObject_ = nullptr;  // the owner; outlives this component
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   int updateSlot_ = -1;         // index in the runtime's list of live behaviours
+  // Index in the runtime's list of each callback's live components; -1 when not in it.
+  std::array<int, kFrameCallbackCount> callbackSlots_{-1, -1, -1, -1};
 };
 
 // The trigger messages T handles: those it (or a base between it and Component) overrides. A
@@ -116,17 +121,31 @@ constexpr uint8_t TriggerMessagesOf() {
   return m;
 }
 
-// Whether T (or a base between it and Component) overrides OnGUI; one that cannot be named from
-// here counts as overriding it.
+// The per-frame callbacks T (or a base between it and Component) overrides, as bits 1 << FrameCallback;
+// one that cannot be named from here counts as overridden.
+template <class T>
+constexpr uint8_t FrameCallbacksOf() {
+  using Default = void (Component::*)();
+  uint8_t m = 0;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Default>; })
+    m |= 1u << kFixedUpdateCallback;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Default>; }) m |= 1u << kUpdateCallback;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Default>; })
+    m |= 1u << kLateUpdateCallback;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnGUI), Default>; }) m |= 1u << kGUICallback;
+  return m;
+}
+
+// Whether T overrides OnGUI (as FrameCallbacksOf tells it).
 template <class T>
 constexpr bool HandlesGUI() {
-  return !requires { requires std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>; };
+  return (FrameCallbacksOf<T>() >> kGUICallback) & 1u;
 }
 
 template <class T>
 void Component::NoteType() {
   triggerMessages_ = TriggerMessagesOf<T>();
-  handlesGUI_ = HandlesGUI<T>();
+  frameCallbacks_ = FrameCallbacksOf<T>();
 }
 
 }  // namespace engine

@@ -123,17 +123,17 @@ void Runtime::Frame(double realDeltaSeconds) {
     }
     time_.inFixedStep = true;
     time_.fixedTime += time_.fixedDeltaTime;
-    RunUpdate(&Component::FixedUpdate);
+    RunUpdate(kFixedUpdateCallback, &Component::FixedUpdate);
     ForEachSystem(&System::FixedStep);
     time_.inFixedStep = false;
   }
 
   ForEachSystem(&System::PreUpdate);
   RunStarts();
-  RunUpdate(&Component::Update);
+  RunUpdate(kUpdateCallback, &Component::Update);
   ForEachSystem(&System::Update);
   RunRoutines(false);
-  RunUpdate(&Component::LateUpdate);
+  RunUpdate(kLateUpdateCallback, &Component::LateUpdate);
   ForEachSystem(&System::LateUpdate);
   ForEachSystem(&System::Render);
   RunRoutines(true);
@@ -174,29 +174,50 @@ void Runtime::RunStarts() {
     if (c->started_ || !c->enabledCalled_) continue;
     c->started_ = true;
     Invoke(*c, &Component::Start, "Start");
-    if (c->enabledCalled_ && c->updateSlot_ < 0 && !c->IsDestroyPending()) {
-      c->updateSlot_ = static_cast<int>(live_.size());
-      live_.push_back(c);
-      if (c->handlesGUI_) guiLive_.push_back(c);
-    }
+    if (c->enabledCalled_ && c->updateSlot_ < 0 && !c->IsDestroyPending()) AddLive(*c);
   }
   pendingStart_.erase(pendingStart_.begin(), pendingStart_.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-void Runtime::RunUpdate(void (Component::*fn)()) {
-  size_t n = live_.size();
+// Each callback's list gains and loses its entries together with live_ and is compacted with it,
+// so it is live_ without the components whose type leaves that callback as the base's empty one:
+// a pass over it makes the calls a pass over live_ makes, in the same order. Components that go
+// live during the pass come after the first n in both, and wait for the next pass either way.
+void Runtime::RunUpdate(FrameCallback which, void (Component::*fn)()) {
+  const std::vector<Component*>& list = callbackLive_[which];
+  size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
+    Component* c = list[i];
     if (c && c->enabledCalled_) Invoke(*c, fn, "update");
   }
 }
 
-void Runtime::Compact() {
-  if (std::find(live_.begin(), live_.end(), nullptr) != live_.end()) {
-    live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
-    for (size_t i = 0; i < live_.size(); ++i) live_[i]->updateSlot_ = static_cast<int>(i);
+void Runtime::AddLive(Component& c) {
+  c.updateSlot_ = static_cast<int>(live_.size());
+  live_.push_back(&c);
+  for (size_t k = 0; k < kFrameCallbackCount; ++k) {
+    if (!((c.frameCallbacks_ >> k) & 1u)) continue;
+    c.callbackSlots_[k] = static_cast<int>(callbackLive_[k].size());
+    callbackLive_[k].push_back(&c);
   }
-  guiLive_.erase(std::remove(guiLive_.begin(), guiLive_.end(), nullptr), guiLive_.end());
+}
+
+namespace {
+// Drops the cleared slots and tells the rest their new index.
+template <class SetSlot>
+void CompactSlots(std::vector<Component*>& list, SetSlot setSlot) {
+  list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+  for (size_t i = 0; i < list.size(); ++i) setSlot(*list[i], static_cast<int>(i));
+}
+}  // namespace
+
+void Runtime::Compact() {
+  if (liveHoles_) {
+    liveHoles_ = false;
+    CompactSlots(live_, [](Component& c, int i) { c.updateSlot_ = i; });
+    for (size_t k = 0; k < kFrameCallbackCount; ++k)
+      CompactSlots(callbackLive_[k], [k](Component& c, int i) { c.callbackSlots_[k] = i; });
+  }
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
                                  [](const RoutineEntry& e) { return e.state->done && !e.state->running; }),
                   routines_.end());
@@ -208,11 +229,11 @@ void Runtime::ForEachLiveComponent(const std::function<void(Component&)>& fn) {
     if (Component* c = live_[i]; c && c->enabledCalled_) fn(*c);
 }
 
-// guiLive_ gains and loses its entries with live_ and is compacted with it, so it keeps live_'s order.
 void Runtime::ForEachLiveGUIComponent(const std::function<void(Component&)>& fn) {
-  size_t n = guiLive_.size();
+  const std::vector<Component*>& list = callbackLive_[kGUICallback];
+  size_t n = list.size();
   for (size_t i = 0; i < n; ++i)
-    if (Component* c = guiLive_[i]; c && c->enabledCalled_) fn(*c);
+    if (Component* c = list[i]; c && c->enabledCalled_) fn(*c);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -220,11 +241,7 @@ void Runtime::ForEachLiveGUIComponent(const std::function<void(Component&)>& fn)
 
 void Runtime::Register(Component& c) {
   if (c.started_) {
-    if (c.updateSlot_ < 0) {
-      c.updateSlot_ = static_cast<int>(live_.size());
-      live_.push_back(&c);
-      if (c.handlesGUI_) guiLive_.push_back(&c);
-    }
+    if (c.updateSlot_ < 0) AddLive(c);
   } else if (std::find(pendingStart_.begin(), pendingStart_.end(), &c) == pendingStart_.end()) {
     pendingStart_.push_back(&c);
   }
@@ -234,7 +251,13 @@ void Runtime::Unregister(Component& c) {
   if (c.updateSlot_ >= 0) {
     live_[static_cast<size_t>(c.updateSlot_)] = nullptr;
     c.updateSlot_ = -1;
-    std::replace(guiLive_.begin(), guiLive_.end(), &c, static_cast<Component*>(nullptr));
+    for (size_t k = 0; k < kFrameCallbackCount; ++k) {
+      int& slot = c.callbackSlots_[k];
+      if (slot < 0) continue;
+      callbackLive_[k][static_cast<size_t>(slot)] = nullptr;
+      slot = -1;
+    }
+    liveHoles_ = true;
   }
   std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
 }

@@ -27,6 +27,7 @@
 // Runtime::Get<S>() or Runtime::TryGet<S>() (there is one runtime at a time), and is never created
 // on first use.
 #pragma once
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -37,6 +38,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/FrameCallback.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
@@ -156,7 +158,7 @@ class Runtime {
 
   // Calls fn for every enabled component on an active object (OnGUI, broadcasts).
   void ForEachLiveComponent(const std::function<void(Component&)>& fn);
-  // The same walk over only those whose type overrides OnGUI (Component::handlesGUI), in the same order.
+  // The same walk over only those whose type overrides OnGUI (Component::frameCallbacks), in the same order.
   void ForEachLiveGUIComponent(const std::function<void(Component&)>& fn);
 
   // --- used by GameObject, Component and Object ---
@@ -195,7 +197,8 @@ class Runtime {
   void Unregister(Component& c);
   void Wake(Component& c);
   void RunStarts();
-  void RunUpdate(void (Component::*fn)());
+  void RunUpdate(FrameCallback which, void (Component::*fn)());
+  void AddLive(Component& c);
   void RunRoutines(bool endOfFrame);
   void Resume(const std::shared_ptr<RoutineState>& state);
   void RunDestroys();
@@ -220,8 +223,10 @@ class Runtime {
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, System*> systemIndex_;
 
-  std::vector<Component*> live_;          // started, enabled and active; nulls are compacted away
-  std::vector<Component*> guiLive_;       // those of live_ that handle OnGUI, in the same order
+  std::vector<Component*> live_;  // started, enabled and active; nulls are compacted away
+  // Per frame callback, those of live_ whose type overrides it, in the same order.
+  std::array<std::vector<Component*>, kFrameCallbackCount> callbackLive_;
+  bool liveHoles_ = false;                // a slot of live_ (and of the callback lists) was cleared this frame
   std::vector<Component*> pendingStart_;  // enabled and active, waiting for Start
   std::vector<RoutineEntry> routines_;
   std::vector<PendingDestroy> destroys_;
