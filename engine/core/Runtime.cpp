@@ -123,17 +123,17 @@ void Runtime::Frame(double realDeltaSeconds) {
     }
     time_.inFixedStep = true;
     time_.fixedTime += time_.fixedDeltaTime;
-    RunUpdate(kFixedUpdateCallback, &Component::FixedUpdate);
+    RunUpdate<&Component::FixedUpdate>(kFixedUpdateCallback);
     ForEachSystem(&System::FixedStep);
     time_.inFixedStep = false;
   }
 
   ForEachSystem(&System::PreUpdate);
   RunStarts();
-  RunUpdate(kUpdateCallback, &Component::Update);
+  RunUpdate<&Component::Update>(kUpdateCallback);
   ForEachSystem(&System::Update);
   RunRoutines(false);
-  RunUpdate(kLateUpdateCallback, &Component::LateUpdate);
+  RunUpdate<&Component::LateUpdate>(kLateUpdateCallback);
   ForEachSystem(&System::LateUpdate);
   ForEachSystem(&System::Render);
   RunRoutines(true);
@@ -155,13 +155,24 @@ void Runtime::ForEachSystem(void (System::*phase)()) {
   for (size_t i = 0; i < systems_.size(); ++i) (systems_[i].get()->*phase)();
 }
 
-void Runtime::Invoke(Component& c, void (Component::*fn)(), const char* what) {
+namespace {
+// Logs the exception being handled, thrown by the callback `what` of c.
+[[gnu::noinline]] void CallbackFailed(const Component& c, const char* what) {
   try {
-    (c.*fn)();
+    throw;
   } catch (const std::exception& e) {
     Debug::LogException(e);
   } catch (...) {
     Debug::LogError(std::string("unknown exception in ") + what + " of " + c.gameObject().name());
+  }
+}
+}  // namespace
+
+void Runtime::Invoke(Component& c, void (Component::*fn)(), const char* what) {
+  try {
+    (c.*fn)();
+  } catch (...) {
+    CallbackFailed(c, what);
   }
 }
 
@@ -183,12 +194,19 @@ void Runtime::RunStarts() {
 // so it is live_ without the components whose type leaves that callback as the base's empty one:
 // a pass over it makes the calls a pass over live_ makes, in the same order. Components that go
 // live during the pass come after the first n in both, and wait for the next pass either way.
-void Runtime::RunUpdate(FrameCallback which, void (Component::*fn)()) {
+// The callback is a constant here, so that each visit is a plain virtual call (as Invoke's).
+template <void (Component::*Fn)()>
+void Runtime::RunUpdate(FrameCallback which) {
   const std::vector<Component*>& list = callbackLive_[which];
   size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = list[i];
-    if (c && c->enabledCalled_) Invoke(*c, fn, "update");
+    if (!c || !c->enabledCalled_) continue;
+    try {
+      (c->*Fn)();
+    } catch (...) {
+      CallbackFailed(*c, "update");
+    }
   }
 }
 

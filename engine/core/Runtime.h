@@ -197,7 +197,8 @@ class Runtime {
   void Unregister(Component& c);
   void Wake(Component& c);
   void RunStarts();
-  void RunUpdate(FrameCallback which, void (Component::*fn)());
+  template <void (Component::*Fn)()>
+  void RunUpdate(FrameCallback which);
   void AddLive(Component& c);
   void RunRoutines(bool endOfFrame);
   void Resume(const std::shared_ptr<RoutineState>& state);
