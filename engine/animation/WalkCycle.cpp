@@ -59,11 +59,23 @@ void WalkCycle::Start() {
   restRotation_ = transform().localRotation();
 }
 
-void WalkCycle::Pose(Limb& limb, float amount) const {
-  Transform* t = limb.transform.get();
-  if (!t) return;
-  const float angle = swing * amount * std::sin(phase_ + limb.offset);
-  t->set_localRotation(limb.rest * AboutUnitAxis(angle, Vector3::right()));
+void WalkCycle::PoseLimbs(float amount) {
+  // Limbs in step (a leg and the arm on the other side) have the same offset and so the very same
+  // swing: it is worked out once for them.
+  float offsets[4];
+  Quaternion swings[4];
+  int distinct = 0;
+  for (Limb& limb : limbs_) {
+    Transform* t = limb.transform.get();
+    if (!t) continue;
+    int i = 0;
+    while (i < distinct && offsets[i] != limb.offset) ++i;
+    if (i == distinct) {
+      offsets[distinct] = limb.offset;
+      swings[distinct++] = AboutUnitAxis(swing * amount * std::sin(phase_ + limb.offset), Vector3::right());
+    }
+    t->set_localRotation(limb.rest * swings[i]);
+  }
 }
 
 void WalkCycle::LateUpdate() {
@@ -98,7 +110,7 @@ void WalkCycle::LateUpdate() {
   }
   t.set_localRotation(leanRotation * restRotation_);
   t.set_localPosition(restPosition_ + Vector3{0, bob * amount * std::fabs(std::sin(phase_)), 0});
-  for (Limb& limb : limbs_) Pose(limb, amount);
+  PoseLimbs(amount);
   resting_ = speed == 0;
   if (resting_) {
     restWritten_ = {t.localPosition(), t.localRotation()};

@@ -49,7 +49,8 @@ class WalkCycle final : public Component {
     Quaternion written;  // last rest pose written, while resting_
   };
   void Bind(Limb& limb, const std::string& name, float offset);
-  void Pose(Limb& limb, float amount) const;
+  // Each limb swung by `amount` (0..1) of `swing` at the current phase, in limb order.
+  void PoseLimbs(float amount);
   // The rest pose written last frame is still what every transform holds (nothing else moved them).
   bool AtRest() const;
 
