@@ -191,4 +191,64 @@ TEST(Animator, ProtagonistWalksWaitsCheersAndFalls) {
   EXPECT_NEAR(engine::Quaternion::Angle(hero.transform().localRotation(), engine::Quaternion::identity()), 90.0f, 0.1f);
 }
 
+// Whatever runs while the animators are stepped (here a log hook on the first animator's refused
+// controller) may enable or disable others: one taken out is skipped if it stays disabled and
+// stepped once in its place if it came back; one added waits for the next frame. No animator is
+// stepped twice in a frame or lost.
+TEST(Animator, AnimatorsEnabledOrDisabledWhileTheyAreSteppedAreEachSteppedAtMostOnceAFrame) {
+  // Each step moves on by one state once Go is set: Rest -> Once -> Twice.
+  const char* steps = R"(
+parameters: [{name: Go, type: trigger}]
+states: [{name: Rest}, {name: Once}, {name: Twice}]
+transitions:
+  - {from: Rest, to: Once, when: [Go]}
+  - {from: Once, to: Twice, after: 0}
+)";
+  std::string error;
+  auto ctrl = AnimatorController::Parse(steps, "steps.yaml", &error);
+  ASSERT_TRUE(ctrl) << error;
+  struct Case {
+    const char* what;
+    bool cEnabledFirst;
+    const char* b[2];  // B's state after the first and the second frame
+    const char* c[2];
+  };
+  const Case cases[] = {
+      {"B disabled", true, {"Rest", "Rest"}, {"Once", "Twice"}},
+      {"B disabled and enabled again", true, {"Once", "Twice"}, {"Once", "Twice"}},
+      {"C enabled", false, {"Once", "Twice"}, {"Rest", "Once"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::World world;
+    test_support::LogCapture log;
+    auto& trouble = GameObject::Create("Trouble").AddComponent<Animator>();
+    trouble.controller = "../settings";  // refused, with an error, when it is first stepped
+    auto& b = GameObject::Create("B").AddComponent<Animator>();
+    auto& other = GameObject::Create("C").AddComponent<Animator>();
+    for (Animator* a : {&b, &other}) {
+      a->SetController(ctrl);
+      a->SetTrigger("Go");
+    }
+    other.set_enabled(c.cEnabledFirst);
+    const std::string what = c.what;
+    const int hook = engine::Debug::AddHook([&](const std::string&, const std::string&, engine::LogType type) {
+      if (type != engine::LogType::Error) return;
+      if (what == "C enabled") {
+        other.set_enabled(true);
+        return;
+      }
+      b.set_enabled(false);
+      if (what == "B disabled and enabled again") b.set_enabled(true);
+    });
+    for (int frame = 0; frame < 2; ++frame) {
+      world.runtime.Frame();
+      EXPECT_EQ(b.currentStateName(), c.b[frame]) << "frame " << frame;
+      EXPECT_EQ(other.currentStateName(), c.c[frame]) << "frame " << frame;
+    }
+    engine::Debug::RemoveHook(hook);
+    ASSERT_EQ(Complaints(log).size(), 1u);
+  }
+}
+
 }  // namespace
