@@ -44,9 +44,10 @@ void AnimatorSystem::Remove(Animator& animator) {
 
 void AnimatorSystem::Update() {
   const float dt = Time::deltaTime();
-  // An animator's clip may enable or disable another animator: those added meanwhile wait for the
-  // next frame and those taken out are still visited in their place (and skipped if disabled),
-  // as a copy of the list taken now would have them, without copying it every frame.
+  // Whatever an animator's step runs (a clip, a log hook) may enable or disable another animator:
+  // those added meanwhile wait for the next frame and those taken out are still visited in their
+  // place (and skipped if disabled), as a copy of the list taken now would have them, without
+  // copying it every frame.
   struct Stepping {
     AnimatorSystem& system;
     explicit Stepping(AnimatorSystem& s) : system(s) { system.stepping_ = true; }
