@@ -106,6 +106,7 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   int updateSlot_ = -1;         // index in the runtime's list of live behaviours
   // Index in the runtime's list of each callback's live components; -1 when not in it.
+  static_assert(kFrameCallbackCount == 4, "one -1 below per callback");
   std::array<int, kFrameCallbackCount> callbackSlots_{-1, -1, -1, -1};
 };
 
