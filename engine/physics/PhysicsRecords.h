@@ -48,12 +48,14 @@ struct ColliderRecord {
   ColliderShape builtShape;
   Vector3 builtScale;
   std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btCollisionObject> object;  // Static (plain object) and Trigger (ghost) modes
+  std::unique_ptr<btCollisionObject> object;  // Static and Trigger modes
   ObjectTag tag;
   int layer = 0;
-  Pose lastPose;           // Static and Trigger: the transform's pose last pushed
-  Pose localPose;          // Part: pose in the body's frame, centre included
-  btVector3 boxLo, boxHi;  // Trigger: its shape's own box during a step's pair search
+  Pose lastPose;   // Static and Trigger: the transform's pose last pushed
+  Pose localPose;  // Part: pose in the body's frame, centre included
+  // Static and Trigger: the shape's own box (margins included) at the pose of `boxRevision`.
+  btVector3 boxLo, boxHi;
+  uint64_t boxRevision = 0;
   // Trigger: its broadphase box was set by the sync for its present pose and Bullet has not looked
   // at the boxes since (its own pass over every object need not set the same box again).
   bool boxFresh = false;

@@ -153,8 +153,6 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphasePro
   return PairAllowed(*a, *b, layers_);
 }
 
-bool EveryPair::needBroadphaseCollision(btBroadphaseProxy*, btBroadphaseProxy*) const { return true; }
-
 void SolidBoxWorld::updateAabbs() {
   // btCollisionWorld::updateAabbs, passing over the boxes nobody reads.
   for (int i = 0; i < m_collisionObjects.size(); i++) {
@@ -184,7 +182,6 @@ bool TriggerAwareDispatcher::needsCollision(const btCollisionObject* a, const bt
 
 PhysicsWorld::State::State(TriggerContacts::BodyObjectOf bodyObject) : triggers(std::move(bodyObject)) {
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-  broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
   world.setGravity(ToBt(gravity));
 }
 
@@ -328,11 +325,8 @@ void PhysicsWorld::State::Attach(ColliderRecord& rec, Mode mode, BodyRecord* bod
   }
   std::unique_ptr<btCollisionObject> object;
   if (mode == Mode::Trigger) {
-    auto ghost = std::make_unique<btPairCachingGhostObject>();
-    // The broadphase has filtered already: the ghost's own cache must not apply Bullet's default
-    // group test on top (it would part a trigger from every static and kinematic object).
-    ghost->getOverlappingPairCache()->setOverlapFilterCallback(&everyPair);
-    object = std::move(ghost);
+    // Its pairs are the broadphase's own (FindTriggerPairs).
+    object = std::make_unique<btCollisionObject>();
     object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
   } else {
     object = std::make_unique<btCollisionObject>();
@@ -535,71 +529,77 @@ bool PhysicsWorld::State::WriteBack(BodyRecord& r) {
 // ---------------------------------------------------------------------------------------------
 // Triggers
 
+void PhysicsWorld::State::UpdateShapeBox(ColliderRecord& rec) {
+  if (rec.boxRevision == rec.revision) return;
+  rec.shape->getAabb(rec.object->getWorldTransform(), rec.boxLo, rec.boxHi);
+  rec.boxRevision = rec.revision;
+}
+
 void PhysicsWorld::State::FindTriggerPairs() {
   found.clear();
-  // Handed over in key order, which costs little here: the triggers go by id, and each one's pairs
-  // start with its own id but for those with an older solid or static collider, set aside.
-  std::vector<TriggerContacts::Found> older;
-  auto byKey = [](const TriggerContacts::Found& x, const TriggerContacts::Found& y) { return x.key < y.key; };
-  // Each trigger's box once (a crowd's triggers meet each other many times over).
-  for (auto& [id, rec] : colliders)
-    if (rec->mode == Mode::Trigger) rec->shape->getAabb(rec->object->getWorldTransform(), rec->boxLo, rec->boxHi);
-  for (auto& [id, rec] : colliders) {
-    if (rec->mode != Mode::Trigger || rec->collider->IsDestroyPending()) continue;
-    size_t first = found.size();
-    auto* ghost = static_cast<btPairCachingGhostObject*>(rec->object.get());
-    // The overlap list is a cheap filter (padded boxes: it enters early and leaves late); the
-    // pair test decides. Shapes whose own boxes (margins included) are apart this step cannot
-    // touch, so they skip the test.
-    const btVector3 &lo = rec->boxLo, &hi = rec->boxHi;
-    btBroadphasePairArray& pairs = ghost->getOverlappingPairCache()->getOverlappingPairArray();
-    for (int i = 0; i < pairs.size(); ++i) {
-      btBroadphasePair& pair = pairs[i];
-      auto* other = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-      if (other == ghost) other = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-      const ObjectTag* tag = TagOf(other);
-      if (!tag) continue;
-      if (tag->kind == ObjectTag::Kind::Trigger && tag->collider->id < rec->id) continue;  // tested from its side
-      btVector3 otherLo, otherHi;
-      if (tag->kind == ObjectTag::Kind::Trigger) {
-        otherLo = tag->collider->boxLo;
-        otherHi = tag->collider->boxHi;
-      } else {
-        other->getCollisionShape()->getAabb(other->getWorldTransform(), otherLo, otherHi);
-      }
-      if (!TestAabbAgainstAabb2(lo, hi, otherLo, otherHi)) continue;
-      // The test contactPairTest makes, with the pair's collision algorithm kept from one step to
-      // the next in the pair itself (freed by Bullet when the pair ends, or when either object
-      // leaves the world, as it does whenever its shape is rebuilt; a compound body's algorithm
-      // follows the compound's changes by itself), made again only when either object has changed.
-      btCollisionObjectWrapper self(nullptr, ghost->getCollisionShape(), ghost, ghost->getWorldTransform(), -1, -1);
-      btCollisionObjectWrapper them(nullptr, other->getCollisionShape(), other, other->getWorldTransform(), -1, -1);
-      if (!pair.m_algorithm) {
-        btCollisionAlgorithm* test =
-            triggerDispatcher.findAlgorithm(&self, &them, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
-        if (!test) continue;
-        void* mem = triggerDispatcher.allocateCollisionAlgorithm(sizeof(TriggerPairTest));
-        pair.m_algorithm = new (mem) TriggerPairTest(&triggerDispatcher, test);
-      }
-      // Only this search puts algorithms into a trigger's pairs.
-      uint64_t otherRevision = tag->kind == ObjectTag::Kind::Body ? tag->body->revision : tag->collider->revision;
-      const std::vector<int>& touching =
-          static_cast<TriggerPairTest*>(pair.m_algorithm)
-              ->Touching(&self, &them, world.getDispatchInfo(), rec->revision, otherRevision);
-      for (int index : touching) {
-        ColliderRecord* o = ColliderAt(other, index);
-        if (!o || o == rec.get() || o->mode == Mode::None || o->collider->IsDestroyPending()) continue;
-        if (!(rec->body || o->body) || (rec->body && rec->body == o->body)) continue;
-        if (!layers.Collides(rec->layer, o->layer)) continue;
-        (o->id < rec->id ? older : found).push_back(TriggerContacts::FoundOf(*rec->collider, *o->collider));
-      }
+  // The world's broadphase pairs are a cheap filter (padded boxes: a pair enters early and leaves
+  // late, and the layer filter has parted what can never report); each pair with a trigger in it
+  // is there once, and the pair test decides. Shapes whose own boxes (margins included) are apart
+  // this step cannot touch, so they skip the test.
+  btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    btBroadphasePair& pair = pairs[i];
+    auto* first = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* second = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const ObjectTag* firstTag = TagOf(first);
+    const ObjectTag* secondTag = TagOf(second);
+    if (!firstTag || !secondTag) continue;
+    bool firstTrigger = firstTag->kind == ObjectTag::Kind::Trigger;
+    bool secondTrigger = secondTag->kind == ObjectTag::Kind::Trigger;
+    if (!firstTrigger && !secondTrigger) continue;
+    // Tested from the trigger's side; between two triggers, from the older one's.
+    bool fromFirst = firstTrigger && (!secondTrigger || firstTag->collider->id < secondTag->collider->id);
+    btCollisionObject* trigger = fromFirst ? first : second;
+    btCollisionObject* other = fromFirst ? second : first;
+    const ObjectTag* tag = fromFirst ? secondTag : firstTag;
+    ColliderRecord* rec = (fromFirst ? firstTag : secondTag)->collider;
+    if (rec->collider->IsDestroyPending()) continue;
+    // Boxes of triggers and static colliders are kept while they stand still (a crowd's triggers
+    // meet each other and the same static colliders many times over).
+    UpdateShapeBox(*rec);
+    btVector3 otherLo, otherHi;
+    if (tag->kind == ObjectTag::Kind::Body) {
+      other->getCollisionShape()->getAabb(other->getWorldTransform(), otherLo, otherHi);
+    } else {
+      UpdateShapeBox(*tag->collider);
+      otherLo = tag->collider->boxLo;
+      otherHi = tag->collider->boxHi;
     }
-    std::sort(found.begin() + static_cast<std::ptrdiff_t>(first), found.end(), byKey);
+    if (!TestAabbAgainstAabb2(rec->boxLo, rec->boxHi, otherLo, otherHi)) continue;
+    // The test contactPairTest makes, with the pair's collision algorithm kept from one step to the
+    // next in the pair itself (freed by Bullet when the pair ends, or when either object leaves the
+    // world, as it does whenever its shape is rebuilt; a compound body's algorithm follows the
+    // compound's changes by itself), made again only when either object has changed. The world's
+    // dispatcher never looks at a trigger's pair (TriggerAwareDispatcher), so the slot is free.
+    btCollisionObjectWrapper self(nullptr, trigger->getCollisionShape(), trigger, trigger->getWorldTransform(), -1, -1);
+    btCollisionObjectWrapper them(nullptr, other->getCollisionShape(), other, other->getWorldTransform(), -1, -1);
+    if (!pair.m_algorithm) {
+      btCollisionAlgorithm* test = triggerDispatcher.findAlgorithm(&self, &them, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+      if (!test) continue;
+      void* mem = triggerDispatcher.allocateCollisionAlgorithm(sizeof(TriggerPairTest));
+      pair.m_algorithm = new (mem) TriggerPairTest(&triggerDispatcher, test);
+    }
+    // Only this search puts algorithms into a trigger's pairs.
+    uint64_t otherRevision = tag->kind == ObjectTag::Kind::Body ? tag->body->revision : tag->collider->revision;
+    const std::vector<int>& touching =
+        static_cast<TriggerPairTest*>(pair.m_algorithm)
+            ->Touching(&self, &them, world.getDispatchInfo(), rec->revision, otherRevision);
+    for (int index : touching) {
+      ColliderRecord* o = ColliderAt(other, index);
+      if (!o || o == rec || o->mode == Mode::None || o->collider->IsDestroyPending()) continue;
+      if (!(rec->body || o->body) || (rec->body && rec->body == o->body)) continue;
+      if (!layers.Collides(rec->layer, o->layer)) continue;
+      found.push_back(TriggerContacts::FoundOf(*rec->collider, *o->collider));
+    }
   }
-  std::sort(older.begin(), older.end(), byKey);
-  size_t mid = found.size();
-  found.insert(found.end(), older.begin(), older.end());
-  std::inplace_merge(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(mid), found.end(), byKey);
+  // Handed over in key order (the broadphase keeps its pairs in an order of its own).
+  std::sort(found.begin(), found.end(),
+            [](const TriggerContacts::Found& x, const TriggerContacts::Found& y) { return x.key < y.key; });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,7 +1,6 @@
 // The inside of PhysicsWorld: Bullet's objects, the records of the registered components, the
 // layer matrix and the trigger pairs (internal to the physics module).
 #pragma once
-#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -26,12 +25,6 @@ class LayerFilter final : public btOverlapFilterCallback {
 
  private:
   const LayerMatrix& layers_;
-};
-
-// What a trigger's own pair cache lets in: every pair the broadphase reports to it.
-class EveryPair final : public btOverlapFilterCallback {
- public:
-  bool needBroadphaseCollision(btBroadphaseProxy*, btBroadphaseProxy*) const override;
 };
 
 // Triggers are decided by exact pair tests of our own (State::FindTriggerPairs), so the world's
@@ -59,17 +52,15 @@ struct PhysicsWorld::State {
 
   btDefaultCollisionConfiguration config;
   TriggerAwareDispatcher dispatcher{&config};
-  // Makes the pair tests of triggers: their collision algorithms live in the trigger's own pair
-  // cache (btPairCachingGhostObject) from one step to the next, and their manifolds stay out of
-  // the world's dispatcher, which the solver and the islands read.
+  // Makes the pair tests of triggers: their collision algorithms live in the broadphase's pairs
+  // from one step to the next, and their manifolds stay out of the world's dispatcher, which the
+  // solver and the islands read.
   btCollisionDispatcher triggerDispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   SolidBoxWorld world{&dispatcher, &broadphase, &solver, &config};
-  btGhostPairCallback ghostPairs;
   LayerMatrix layers;
   LayerFilter filter{layers};
-  EveryPair everyPair;
   Vector3 gravity{0.0f, -9.81f, 0.0f};
   bool refilter = false;
   uint64_t steps = 0;
@@ -107,6 +98,8 @@ struct PhysicsWorld::State {
   // Whether the object is a trigger whose box the sync has just set (see ColliderRecord::boxFresh);
   // either way it is not fresh any more.
   static bool TakeFreshBox(const btCollisionObject& object);
+  // Brings the record's boxLo and boxHi up to date (Static and Trigger records).
+  static void UpdateShapeBox(ColliderRecord& rec);
   // This step's overlapping trigger pairs, into `found`.
   void FindTriggerPairs();
 
