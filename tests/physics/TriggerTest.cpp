@@ -248,7 +248,7 @@ TEST_F(TriggerTest, APartThatChangesIsTestedAsItIsNow) {
 
 // A pair that stands still is not tested again from step to step; whatever moves either side, the
 // pair is tested as it is now, in the same step. Each case starts with the mover's sphere off the
-// zone's corner (boxes overlapping, shapes apart), moves one side in by 0.1 on x and y, then back.
+// zone's corner (boxes overlapping, shapes apart), brings one side in (0.1 nearer on x and y, or grown), then back.
 struct StandingCase {
   const char* what;
   std::function<void()> build;         // makes "Zone" and "Mover" (and maybe "Part")
@@ -289,6 +289,12 @@ const StandingCase kStanding[] = {
        Sphere("Mover", kOff, 0.25f);
      },
      [](bool in) { ShiftTransform("Mover", kOff, kIn, in); }},
+    {"a static collider grown where it stands",
+     [] {
+       Body(MakeZone(true), true);
+       Sphere("Mover", kOff, 0.25f);
+     },
+     [](bool in) { GameObject::Find("Mover")->GetComponent<SphereCollider>()->set_radius(in ? 0.35f : 0.25f); }},
     {"a kinematic body moved by its transform",
      [] {
        MakeZone(true);
