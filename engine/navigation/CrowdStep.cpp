@@ -3,11 +3,13 @@
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
+#include <DetourNode.h>
 #include <DetourPathQueue.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace engine {
 
@@ -23,6 +25,9 @@ constexpr float kCollisionResolveFactor = 0.7f;
 // Beyond this many cells (agents spread far apart) clearing the dense grid each frame would cost
 // more than Detour's hashed one; the crowd does the frame.
 constexpr long kMaxGridCells = 1L << 16;
+// Beyond this many worker threads a frame of 100 to 300 agents gains nothing more: the phases are
+// a few dozen microseconds each, and waking a thread costs a few.
+constexpr int kMaxWorkers = 3;
 
 int Cell(float v, float inv) { return static_cast<int>(std::floor(v * inv)); }
 bool FitsShort(int v) { return v >= -32768 && v <= 32767; }
@@ -117,12 +122,46 @@ CrowdStep::CrowdStep(dtCrowd& crowd, const dtNavMesh& mesh, float maxAgentRadius
       mesh_(mesh),
       invCellSize_(1.0f / (maxAgentRadius * 3)),
       poolSize_(crowd.getAgentCount() * 4),
-      avoidance_(dtAllocObstacleAvoidanceQuery()) {
-  // The crowd's own query weighs 6 neighbours and 8 wall segments.
-  if (avoidance_ && !avoidance_->init(6, 8)) avoidance_.reset();
+      workers_(DefaultWorkers()) {
   agents_.resize(static_cast<size_t>(crowd.getAgentCount()));
-  seen_.assign(agents_.size(), 0);
+  MakeParts(1);
   ForgetAll();
+}
+
+int CrowdStep::DefaultWorkers() {
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores - 1, 0, kMaxWorkers);
+}
+
+void CrowdStep::set_threads(int workers, int minWalking) {
+  workers = std::max(workers, 0);
+  if (workers != workers_) pool_.reset();
+  workers_ = workers;
+  minWalking_ = minWalking;
+}
+
+bool CrowdStep::MakeParts(int parts) {
+  const dtNavMeshQuery* crowdQuery = crowd_.getNavMeshQuery();
+  while (static_cast<int>(parts_.size()) < parts) {
+    Part part;
+    if (parts_.empty()) {
+      part.query = const_cast<dtNavMeshQuery*>(crowdQuery);
+    } else {
+      // The same mesh and node pools as the crowd's query: the searches that use a pool (walls,
+      // moving along the surface) clear it first, so they find what the crowd's query would.
+      part.ownQuery.reset(dtAllocNavMeshQuery());
+      if (!part.ownQuery || dtStatusFailed(part.ownQuery->init(crowdQuery->getAttachedNavMesh(),
+                                                               crowdQuery->getNodePool()->getMaxNodes())))
+        return false;
+      part.query = part.ownQuery.get();
+    }
+    // The crowd's own avoidance query weighs 6 neighbours and 8 wall segments.
+    part.avoidance.reset(dtAllocObstacleAvoidanceQuery());
+    if (!part.avoidance || !part.avoidance->init(6, 8)) return false;
+    part.seen.assign(agents_.size(), 0);
+    parts_.push_back(std::move(part));
+  }
+  return true;
 }
 
 void CrowdStep::Forget(int agent) {
@@ -137,7 +176,7 @@ void CrowdStep::ForgetAll() {
 }
 
 bool CrowdStep::CanRun(float dt, uint64_t meshRevision) {
-  if (!avoidance_) return false;
+  if (parts_.empty()) return false;
   if (meshRevision != checkedRevision_) {
     checkedRevision_ = meshRevision;
     meshHasOffMeshLinks_ = false;
@@ -149,6 +188,7 @@ bool CrowdStep::CanRun(float dt, uint64_t meshRevision) {
   if (meshHasOffMeshLinks_) return false;
   revision_ = meshRevision;
   nagents_ = crowd_.getActiveAgents(agents_.data(), static_cast<int>(agents_.size()));
+  walking_ = 0;
   dtNavMeshQuery* query = const_cast<dtNavMeshQuery*>(crowd_.getNavMeshQuery());
   // What dtCrowd::checkPathValidity would act on: a lost polygon or target, a broken corridor, a
   // path that ends short of its target. Any of these, or a search under way, and the crowd plans.
@@ -156,6 +196,7 @@ bool CrowdStep::CanRun(float dt, uint64_t meshRevision) {
     dtCrowdAgent* ag = agents_[static_cast<size_t>(i)];
     if (ag->state == DT_CROWDAGENT_STATE_OFFMESH) return false;
     if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+    ++walking_;
     if (Waiting(ag->targetState)) return false;
     const dtQueryFilter* filter = crowd_.getFilter(ag->params.queryFilterType);
     uint64_t& checkedAt = pathCheckedAt_[static_cast<size_t>(AgentIndex(ag))];
@@ -225,17 +266,17 @@ bool CrowdStep::BuildGrid() {
   return true;
 }
 
-int CrowdStep::Neighbours(const dtCrowdAgent* self, dtCrowdNeighbour* result, int maxResult) {
+int CrowdStep::Neighbours(Part& part, const dtCrowdAgent* self, dtCrowdNeighbour* result, int maxResult) {
   const float* pos = self->npos;
   const float range = self->params.collisionQueryRange;
   const int x0 = Cell(pos[0] - range, invCellSize_), y0 = Cell(pos[2] - range, invCellSize_);
   const int x1 = Cell(pos[0] + range, invCellSize_), y1 = Cell(pos[2] + range, invCellSize_);
   unsigned short ids[kMaxNeighbourCandidates];
   int nids = 0;
-  ++query_;
-  if (query_ == 0) {
-    std::fill(seen_.begin(), seen_.end(), 0);
-    query_ = 1;
+  std::vector<uint32_t>& seen = part.seen;
+  if (++part.search == 0) {
+    std::fill(seen.begin(), seen.end(), 0);
+    part.search = 1;
   }
   // Cell by cell, row by row, a cell's agents newest first, each once, at most 32: the candidates
   // Detour's grid yields, in its order.
@@ -245,12 +286,12 @@ int CrowdStep::Neighbours(const dtCrowdAgent* self, dtCrowdNeighbour* result, in
       const size_t cell = CellOf(x, y);
       for (int k = cellStart_[cell + 1] - 1; k >= cellStart_[cell]; --k) {
         const unsigned short id = cellItems_[static_cast<size_t>(k)];
-        if (seen_[id] == query_) continue;
+        if (seen[id] == part.search) continue;
         if (nids >= kMaxNeighbourCandidates) {
           full = true;
           break;
         }
-        seen_[id] = query_;
+        seen[id] = part.search;
         ids[nids++] = id;
       }
     }
@@ -269,11 +310,141 @@ int CrowdStep::Neighbours(const dtCrowdAgent* self, dtCrowdNeighbour* result, in
   return n;
 }
 
+template <class Step>
+void CrowdStep::ForEachAgent(bool threaded, Step step) {
+  dtCrowdAgent** agents = agents_.data();
+  if (!threaded) {
+    for (int i = 0; i < nagents_; ++i) step(parts_[0], agents[i]);
+    return;
+  }
+  pool_->Run(nagents_, [&](int part, int begin, int end) {
+    for (int i = begin; i < end; ++i) step(parts_[static_cast<size_t>(part)], agents[i]);
+  });
+}
+
+// Walls, neighbours, corners and steering. Each agent's reads the mesh, the neighbour grid and the
+// other agents' positions, which nothing changes before the collisions are resolved, and changes
+// only its own agent: in Detour's order (all walls and neighbours, then all corners, then all
+// steering) or agent by agent, each ends the same.
+void CrowdStep::Prepare(Part& part, dtCrowdAgent* ag) {
+  if (ag->state != DT_CROWDAGENT_STATE_WALKING) return;
+  dtNavMeshQuery* query = part.query;
+  const dtQueryFilter* filter = crowd_.getFilter(ag->params.queryFilterType);
+  const float updateThr = ag->params.collisionQueryRange * 0.25f;
+  // Valid walls (some polygons, none stale) stay valid until the mesh changes.
+  uint64_t& wallsAt = wallsCheckedAt_[static_cast<size_t>(AgentIndex(ag))];
+  const bool far = dtVdist2DSqr(ag->npos, ag->boundary.getCenter()) > dtSqr(updateThr);
+  if (far || (wallsAt != revision_ && !ag->boundary.isValid(query, filter))) {
+    ag->boundary.update(ag->corridor.getFirstPoly(), ag->npos, ag->params.collisionQueryRange, query, filter);
+    wallsAt = ag->boundary.isValid(query, filter) ? revision_ : kUnchecked;
+  } else {
+    wallsAt = revision_;
+  }
+  ag->nneis = Neighbours(part, ag, ag->neis, DT_CROWDAGENT_MAX_NEIGHBOURS);
+  for (int j = 0; j < ag->nneis; j++) ag->neis[j].idx = AgentIndex(agents_[static_cast<size_t>(ag->neis[j].idx)]);
+  if (ag->targetState == DT_CROWDAGENT_TARGET_NONE) return;
+
+  // Corners to steer to, and a shortcut where the corner after the next is in sight. (No off-mesh
+  // links on this mesh: CanRun made sure.)
+  if (Steered(ag->targetState)) {
+    ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys,
+                                            DT_CROWDAGENT_MAX_CORNERS, query, filter);
+    if ((ag->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag->ncorners > 0) {
+      const float* target = &ag->cornerVerts[dtMin(1, ag->ncorners - 1) * 3];
+      ag->corridor.optimizePathVisibility(target, ag->params.pathOptimizationRange, query, filter);
+    }
+  }
+
+  // Steering.
+  float dvel[3] = {0, 0, 0};
+  if (ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
+    dtVcopy(dvel, ag->targetPos);
+    ag->desiredSpeed = dtVlen(ag->targetPos);
+  } else {
+    if (ag->params.updateFlags & DT_CROWD_ANTICIPATE_TURNS)
+      SmoothSteerDirection(ag, dvel);
+    else
+      StraightSteerDirection(ag, dvel);
+    const float slowDownRadius = ag->params.radius * 2;
+    const float speedScale = DistanceToGoal(ag, slowDownRadius) / slowDownRadius;
+    ag->desiredSpeed = ag->params.maxSpeed;
+    dtVscale(dvel, dvel, ag->desiredSpeed * speedScale);
+  }
+  if (ag->params.updateFlags & DT_CROWD_SEPARATION) {
+    const float separationDist = ag->params.collisionQueryRange;
+    const float invSeparationDist = 1.0f / separationDist;
+    const float separationWeight = ag->params.separationWeight;
+    float w = 0;
+    float disp[3] = {0, 0, 0};
+    for (int j = 0; j < ag->nneis; ++j) {
+      const dtCrowdAgent* nei = crowd_.getAgent(ag->neis[j].idx);
+      float diff[3];
+      dtVsub(diff, ag->npos, nei->npos);
+      diff[1] = 0;
+      const float distSqr = dtVlenSqr(diff);
+      if (distSqr < 0.00001f) continue;
+      if (distSqr > dtSqr(separationDist)) continue;
+      const float dist = std::sqrt(distSqr);
+      const float weight = separationWeight * (1.0f - dtSqr(dist * invSeparationDist));
+      dtVmad(disp, disp, diff, weight / dist);
+      w += 1.0f;
+    }
+    if (w > 0.0001f) {
+      dtVmad(dvel, dvel, disp, 1.0f / w);
+      const float speedSqr = dtVlenSqr(dvel);
+      const float desiredSqr = dtSqr(ag->desiredSpeed);
+      if (speedSqr > desiredSqr) dtVscale(dvel, dvel, desiredSqr / speedSqr);
+    }
+  }
+  dtVcopy(ag->dvel, dvel);
+}
+
+// Velocity planning: reads the neighbours' positions and velocities, which stay as they are until
+// every agent has planned, and its desired velocity, final since Prepare.
+void CrowdStep::Avoid(Part& part, dtCrowdAgent* ag) {
+  if (ag->state != DT_CROWDAGENT_STATE_WALKING) return;
+  if (!(ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) {
+    dtVcopy(ag->nvel, ag->dvel);
+    return;
+  }
+  dtObstacleAvoidanceQuery* avoidance = part.avoidance.get();
+  avoidance->reset();
+  for (int j = 0; j < ag->nneis; ++j) {
+    const dtCrowdAgent* nei = crowd_.getAgent(ag->neis[j].idx);
+    avoidance->addCircle(nei->npos, nei->params.radius, nei->vel, nei->dvel);
+  }
+  for (int j = 0; j < ag->boundary.getSegmentCount(); ++j) {
+    const float* s = ag->boundary.getSegment(j);
+    if (dtTriArea2D(ag->npos, s, s + 3) < 0.0f) continue;
+    avoidance->addSegment(s, s + 3);
+  }
+  avoidance->sampleVelocityAdaptive(ag->npos, ag->params.radius, ag->desiredSpeed, ag->vel, ag->dvel, ag->nvel,
+                                    crowd_.getObstacleAvoidanceParams(ag->params.obstacleAvoidanceType), nullptr);
+}
+
+// The corridor follows the agent's new position: its own corridor, and the part's query.
+void CrowdStep::Move(Part& part, dtCrowdAgent* ag) {
+  if (ag->state != DT_CROWDAGENT_STATE_WALKING) return;
+  ag->corridor.movePosition(ag->npos, part.query, crowd_.getFilter(ag->params.queryFilterType));
+  dtVcopy(ag->npos, ag->corridor.getPos());
+  if (!Steered(ag->targetState)) {
+    ag->corridor.reset(ag->corridor.getFirstPoly(), ag->npos);
+    ag->partial = false;
+  }
+}
+
 bool CrowdStep::Run(float dt, uint64_t meshRevision) {
   if (!CanRun(dt, meshRevision)) return false;
-  dtNavMeshQuery* query = const_cast<dtNavMeshQuery*>(crowd_.getNavMeshQuery());
+  dtNavMeshQuery* query = parts_[0].query;
   dtCrowdAgent** agents = agents_.data();
   const int nagents = nagents_;
+  bool threaded = walking_ >= minWalking_;
+  if (threaded && !pool_) {
+    if (MakeParts(workers_ + 1))
+      pool_ = std::make_unique<WorkerPool>(workers_);
+    else
+      threaded = false;
+  }
 
   // Path validity: nothing to plan again (CanRun made sure); the clock since the last plan runs on.
   for (int i = 0; i < nagents; ++i)
@@ -300,107 +471,8 @@ bool CrowdStep::Run(float dt, uint64_t meshRevision) {
     topo->topologyOptTime = 0;
   }
 
-  // Walls and neighbours.
-  for (int i = 0; i < nagents; ++i) {
-    dtCrowdAgent* ag = agents[i];
-    if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
-    const dtQueryFilter* filter = crowd_.getFilter(ag->params.queryFilterType);
-    const float updateThr = ag->params.collisionQueryRange * 0.25f;
-    // Valid walls (some polygons, none stale) stay valid until the mesh changes.
-    uint64_t& wallsAt = wallsCheckedAt_[static_cast<size_t>(AgentIndex(ag))];
-    const bool far = dtVdist2DSqr(ag->npos, ag->boundary.getCenter()) > dtSqr(updateThr);
-    if (far || (wallsAt != revision_ && !ag->boundary.isValid(query, filter))) {
-      ag->boundary.update(ag->corridor.getFirstPoly(), ag->npos, ag->params.collisionQueryRange, query, filter);
-      wallsAt = ag->boundary.isValid(query, filter) ? revision_ : kUnchecked;
-    } else {
-      wallsAt = revision_;
-    }
-    ag->nneis = Neighbours(ag, ag->neis, DT_CROWDAGENT_MAX_NEIGHBOURS);
-    for (int j = 0; j < ag->nneis; j++) ag->neis[j].idx = AgentIndex(agents[ag->neis[j].idx]);
-  }
-
-  // Corners to steer to, and a shortcut where the corner after the next is in sight.
-  for (int i = 0; i < nagents; ++i) {
-    dtCrowdAgent* ag = agents[i];
-    if (ag->state != DT_CROWDAGENT_STATE_WALKING || !Steered(ag->targetState)) continue;
-    const dtQueryFilter* filter = crowd_.getFilter(ag->params.queryFilterType);
-    ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys,
-                                            DT_CROWDAGENT_MAX_CORNERS, query, filter);
-    if ((ag->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag->ncorners > 0) {
-      const float* target = &ag->cornerVerts[dtMin(1, ag->ncorners - 1) * 3];
-      ag->corridor.optimizePathVisibility(target, ag->params.pathOptimizationRange, query, filter);
-    }
-  }
-  // (No off-mesh links on this mesh: CanRun made sure.)
-
-  // Steering.
-  for (int i = 0; i < nagents; ++i) {
-    dtCrowdAgent* ag = agents[i];
-    if (ag->state != DT_CROWDAGENT_STATE_WALKING || ag->targetState == DT_CROWDAGENT_TARGET_NONE) continue;
-    float dvel[3] = {0, 0, 0};
-    if (ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
-      dtVcopy(dvel, ag->targetPos);
-      ag->desiredSpeed = dtVlen(ag->targetPos);
-    } else {
-      if (ag->params.updateFlags & DT_CROWD_ANTICIPATE_TURNS)
-        SmoothSteerDirection(ag, dvel);
-      else
-        StraightSteerDirection(ag, dvel);
-      const float slowDownRadius = ag->params.radius * 2;
-      const float speedScale = DistanceToGoal(ag, slowDownRadius) / slowDownRadius;
-      ag->desiredSpeed = ag->params.maxSpeed;
-      dtVscale(dvel, dvel, ag->desiredSpeed * speedScale);
-    }
-    if (ag->params.updateFlags & DT_CROWD_SEPARATION) {
-      const float separationDist = ag->params.collisionQueryRange;
-      const float invSeparationDist = 1.0f / separationDist;
-      const float separationWeight = ag->params.separationWeight;
-      float w = 0;
-      float disp[3] = {0, 0, 0};
-      for (int j = 0; j < ag->nneis; ++j) {
-        const dtCrowdAgent* nei = crowd_.getAgent(ag->neis[j].idx);
-        float diff[3];
-        dtVsub(diff, ag->npos, nei->npos);
-        diff[1] = 0;
-        const float distSqr = dtVlenSqr(diff);
-        if (distSqr < 0.00001f) continue;
-        if (distSqr > dtSqr(separationDist)) continue;
-        const float dist = std::sqrt(distSqr);
-        const float weight = separationWeight * (1.0f - dtSqr(dist * invSeparationDist));
-        dtVmad(disp, disp, diff, weight / dist);
-        w += 1.0f;
-      }
-      if (w > 0.0001f) {
-        dtVmad(dvel, dvel, disp, 1.0f / w);
-        const float speedSqr = dtVlenSqr(dvel);
-        const float desiredSqr = dtSqr(ag->desiredSpeed);
-        if (speedSqr > desiredSqr) dtVscale(dvel, dvel, desiredSqr / speedSqr);
-      }
-    }
-    dtVcopy(ag->dvel, dvel);
-  }
-
-  // Velocity planning.
-  for (int i = 0; i < nagents; ++i) {
-    dtCrowdAgent* ag = agents[i];
-    if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
-    if (ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) {
-      avoidance_->reset();
-      for (int j = 0; j < ag->nneis; ++j) {
-        const dtCrowdAgent* nei = crowd_.getAgent(ag->neis[j].idx);
-        avoidance_->addCircle(nei->npos, nei->params.radius, nei->vel, nei->dvel);
-      }
-      for (int j = 0; j < ag->boundary.getSegmentCount(); ++j) {
-        const float* s = ag->boundary.getSegment(j);
-        if (dtTriArea2D(ag->npos, s, s + 3) < 0.0f) continue;
-        avoidance_->addSegment(s, s + 3);
-      }
-      avoidance_->sampleVelocityAdaptive(ag->npos, ag->params.radius, ag->desiredSpeed, ag->vel, ag->dvel, ag->nvel,
-                                         crowd_.getObstacleAvoidanceParams(ag->params.obstacleAvoidanceType), nullptr);
-    } else {
-      dtVcopy(ag->nvel, ag->dvel);
-    }
-  }
+  ForEachAgent(threaded, [this](Part& part, dtCrowdAgent* ag) { Prepare(part, ag); });
+  ForEachAgent(threaded, [this](Part& part, dtCrowdAgent* ag) { Avoid(part, ag); });
 
   for (int i = 0; i < nagents; ++i)
     if (agents[i]->state == DT_CROWDAGENT_STATE_WALKING) Integrate(agents[i], dt);
@@ -445,16 +517,7 @@ bool CrowdStep::Run(float dt, uint64_t meshRevision) {
       if (agents[i]->state == DT_CROWDAGENT_STATE_WALKING) dtVadd(agents[i]->npos, agents[i]->npos, agents[i]->disp);
   }
 
-  for (int i = 0; i < nagents; ++i) {
-    dtCrowdAgent* ag = agents[i];
-    if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
-    ag->corridor.movePosition(ag->npos, query, crowd_.getFilter(ag->params.queryFilterType));
-    dtVcopy(ag->npos, ag->corridor.getPos());
-    if (!Steered(ag->targetState)) {
-      ag->corridor.reset(ag->corridor.getFirstPoly(), ag->npos);
-      ag->partial = false;
-    }
-  }
+  ForEachAgent(threaded, [this](Part& part, dtCrowdAgent* ag) { Move(part, ag); });
   return true;
 }
 

@@ -10,6 +10,13 @@
 // agent was changed from outside (Forget): every polygon Detour's own steps bring in meanwhile
 // comes from a query of the same mesh through the same filter.
 //
+// With enough agents walking, the per-agent work of a frame is shared by a few worker threads. It
+// comes in three phases (walls, neighbours, corners and steering; avoidance; the move along the
+// surface), each reading only what no agent changes within it and writing only its own agent, so
+// every agent gets the very operations on the very values it would on one thread. Every Detour
+// object a thread changes (a query's node pools, the avoidance query, the neighbour search's
+// marks) is that thread's own.
+//
 // Run() says false, and changes nothing, when the frame needs dtCrowd::update itself.
 #pragma once
 #include <DetourCrowd.h>
@@ -18,6 +25,9 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "engine/core/WorkerPool.h"
+#include "engine/navigation/DetourPtr.h"
 
 namespace engine {
 
@@ -35,14 +45,36 @@ class CrowdStep {
   void Forget(int agent);
   void ForgetAll();
 
+  // The worker threads a frame may use besides the caller's, and the least number of walking
+  // agents for which it does (fewer are not worth waking them). Workers start with the first frame
+  // that uses them. Defaults: DefaultWorkers() and kMinWalkingForWorkers.
+  void set_threads(int workers, int minWalking);
+  static int DefaultWorkers();
+  static constexpr int kMinWalkingForWorkers = 24;
+
  private:
   struct ObstacleQueryFree {
     void operator()(dtObstacleAvoidanceQuery* q) const { dtFreeObstacleAvoidanceQuery(q); }
   };
+  // What one thread changes while it steps its share of the agents. Part 0 (the caller's) uses the
+  // crowd's own query; the others a query of the same mesh with the same node pools.
+  struct Part {
+    DetourPtr<dtNavMeshQuery> ownQuery;
+    dtNavMeshQuery* query = nullptr;
+    std::unique_ptr<dtObstacleAvoidanceQuery, ObstacleQueryFree> avoidance;
+    std::vector<uint32_t> seen;  // per agent: the neighbour search that found it last
+    uint32_t search = 0;
+  };
 
   bool CanRun(float dt, uint64_t meshRevision);
   bool BuildGrid();
-  int Neighbours(const dtCrowdAgent* self, dtCrowdNeighbour* result, int maxResult);
+  bool MakeParts(int parts);
+  template <class Step>
+  void ForEachAgent(bool threaded, Step step);
+  void Prepare(Part& part, dtCrowdAgent* ag);
+  void Avoid(Part& part, dtCrowdAgent* ag);
+  void Move(Part& part, dtCrowdAgent* ag);
+  int Neighbours(Part& part, const dtCrowdAgent* self, dtCrowdNeighbour* result, int maxResult);
   size_t CellOf(int x, int y) const { return static_cast<size_t>((y - minY_) * width_ + (x - minX_)); }
   int AgentIndex(const dtCrowdAgent* ag) const { return static_cast<int>(ag - crowd_.getAgent(0)); }
 
@@ -50,7 +82,6 @@ class CrowdStep {
   const dtNavMesh& mesh_;
   float invCellSize_;
   int poolSize_;
-  std::unique_ptr<dtObstacleAvoidanceQuery, ObstacleQueryFree> avoidance_;
   static constexpr uint64_t kUnchecked = ~uint64_t{0};
   uint64_t checkedRevision_ = kUnchecked;
   uint64_t revision_ = kUnchecked;  // of the frame being run
@@ -61,6 +92,7 @@ class CrowdStep {
 
   std::vector<dtCrowdAgent*> agents_;  // the active agents, in Detour's order
   int nagents_ = 0;
+  int walking_ = 0;
   // The neighbour grid: cells [minX, minX + width) x [minY, minY + height); a cell's agents (their
   // places in agents_) in the order they were added.
   int minX_ = 0, minY_ = 0, width_ = 0, height_ = 0;
@@ -71,8 +103,11 @@ class CrowdStep {
     unsigned short id;
   };
   std::vector<Item> items_;
-  std::vector<uint32_t> seen_;  // per agent: the query that found it last
-  uint32_t query_ = 0;
+
+  std::vector<Part> parts_;  // [0] always; the workers' once they are first needed
+  int workers_;
+  int minWalking_ = kMinWalkingForWorkers;
+  std::unique_ptr<WorkerPool> pool_;
 };
 
 }  // namespace engine

@@ -94,12 +94,19 @@ bool NavCrowd::Grow() {
   }
   crowd_ = std::move(bigger);
   step_ = std::make_unique<CrowdStep>(*crowd_, mesh_.detourMesh(), GridRadius());
+  step_->set_threads(stepWorkers_, stepMinWalking_);
   slots_.resize(static_cast<size_t>(to));
   Debug::Log("navigation: the crowd grows from " + std::to_string(from) + " to " + std::to_string(to) + " agents");
   return true;
 }
 
 NavCrowd::~NavCrowd() = default;
+
+void NavCrowd::set_stepThreads(int workers, int minWalking) {
+  stepWorkers_ = workers;
+  stepMinWalking_ = minWalking;
+  if (step_) step_->set_threads(workers, minWalking);
+}
 
 int NavCrowd::agentCount() const {
   return static_cast<int>(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.used; }));

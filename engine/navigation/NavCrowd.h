@@ -52,6 +52,9 @@ class NavCrowd {
   void set_detourStepsOnly(bool on) { detourStepsOnly_ = on; }
   // Tests: how many frames went through dtCrowd::update.
   int detourSteps() const { return detourSteps_; }
+  // Tests and benchmarks: the worker threads of the crowd's own step and the least number of walking
+  // agents for which it uses them (CrowdStep::set_threads); kept when the crowd grows.
+  void set_stepThreads(int workers, int minWalking);
   // Call after the mesh rebuilt tiles.
   void OnMeshChanged();
 
@@ -86,6 +89,8 @@ class NavCrowd {
   DetourPtr<dtCrowd> crowd_;
   std::unique_ptr<CrowdStep> step_;
   bool detourStepsOnly_ = false;
+  int stepWorkers_ = CrowdStep::DefaultWorkers();
+  int stepMinWalking_ = CrowdStep::kMinWalkingForWorkers;
   int detourSteps_ = 0;
   std::vector<Slot> slots_;
   std::vector<dtPolyRef> corridor_;  // scratch for planning

@@ -251,11 +251,11 @@ TEST_F(Crowd, APackedCrowdWalkingToOnePointKeepsApart) {
   EXPECT_EQ(inside, 0);
 }
 
-// Most frames the crowd is stepped by our own loop instead of dtCrowd::update; the two must leave
-// every agent in the very same place with the very same velocity, frame after frame, through a
-// packed crowd of two sizes, agents standing, stopped half-way and sent elsewhere, a hole carved
-// across the way and taken away again, and a crowd that grows.
-TEST(CrowdStep, MovesEveryAgentBitForBitAsDetoursOwnUpdate) {
+namespace {
+
+// Two crowds on two meshes, the first stepped by our own loop where it can (with `workers` threads
+// from `minWalking` walking agents on), the second only by dtCrowd::update.
+void WalkTwoCrowdsSideBySide(int workers, int minWalking) {
   std::string error;
   std::unique_ptr<TiledNavMesh> meshes[2] = {TiledNavMesh::Build(navtest::GapLevel(), {}, &error),
                                              TiledNavMesh::Build(navtest::GapLevel(), {}, &error)};
@@ -263,6 +263,7 @@ TEST(CrowdStep, MovesEveryAgentBitForBitAsDetoursOwnUpdate) {
   std::unique_ptr<NavCrowd> crowds[2] = {std::make_unique<NavCrowd>(*meshes[0], 16),
                                          std::make_unique<NavCrowd>(*meshes[1], 16)};
   crowds[1]->set_detourStepsOnly(true);
+  crowds[0]->set_stepThreads(workers, minWalking);
   constexpr int kAgents = 40;  // more than the crowd first holds
   for (NavCrowd* c : {crowds[0].get(), crowds[1].get()})
     for (int i = 0; i < kAgents; ++i) {
@@ -300,4 +301,22 @@ TEST(CrowdStep, MovesEveryAgentBitForBitAsDetoursOwnUpdate) {
   EXPECT_EQ(crowds[1]->detourSteps(), frames);
   EXPECT_LT(crowds[0]->detourSteps(), frames / 10) << "our own step did most frames";
   EXPECT_GT(Flat(crowds[0]->position(1), kWest), 5.0f) << "the crowd got somewhere";
+}
+
+}  // namespace
+
+// Most frames the crowd is stepped by our own loop instead of dtCrowd::update; the two must leave
+// every agent in the very same place with the very same velocity, frame after frame, through a
+// packed crowd of two sizes, agents standing, stopped half-way and sent elsewhere, a hole carved
+// across the way and taken away again, and a crowd that grows. So must the loop with its work
+// shared by worker threads from the first walking agent on: none at all, one, and three.
+TEST(CrowdStep, MovesEveryAgentBitForBitAsDetoursOwnUpdate) {
+  struct Threads {
+    int workers, minWalking;
+  };
+  const Threads cases[] = {{CrowdStep::DefaultWorkers(), CrowdStep::kMinWalkingForWorkers}, {0, 1}, {1, 1}, {3, 1}};
+  for (const Threads& t : cases) {
+    SCOPED_TRACE("workers " + std::to_string(t.workers) + " from " + std::to_string(t.minWalking) + " walking");
+    WalkTwoCrowdsSideBySide(t.workers, t.minWalking);
+  }
 }

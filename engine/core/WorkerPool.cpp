@@ -1,0 +1,94 @@
+#include "engine/core/WorkerPool.h"
+
+#include <chrono>
+
+namespace engine {
+
+namespace {
+
+// How long a thread spins for the next job (or for the workers to finish) before it sleeps. A
+// crowd frame hands out its jobs a few microseconds apart; a frame later they are long asleep.
+constexpr auto kSpin = std::chrono::microseconds(50);
+
+void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#else
+  std::this_thread::yield();
+#endif
+}
+
+// Spins until `done()` or kSpin passed; true when done.
+template <class Done>
+bool SpinFor(Done done) {
+  const auto until = std::chrono::steady_clock::now() + kSpin;
+  for (;;) {
+    for (int i = 0; i < 64; ++i) {
+      if (done()) return true;
+      Relax();
+    }
+    if (std::chrono::steady_clock::now() >= until) return false;
+  }
+}
+
+}  // namespace
+
+WorkerPool::WorkerPool(int workers) {
+  threads_.reserve(static_cast<size_t>(workers > 0 ? workers : 0));
+  for (int i = 0; i < workers; ++i) threads_.emplace_back([this, i] { WorkerLoop(i + 1); });
+}
+
+WorkerPool::~WorkerPool() {
+  stop_.store(true, std::memory_order_relaxed);
+  generation_.fetch_add(1, std::memory_order_release);
+  generation_.notify_all();
+  threads_.clear();  // joins
+}
+
+void WorkerPool::RunPart(int part) {
+  const int n = parts();
+  const int begin = static_cast<int>(static_cast<int64_t>(count_) * part / n);
+  const int end = static_cast<int>(static_cast<int64_t>(count_) * (part + 1) / n);
+  try {
+    call_(fn_, part, begin, end);
+  } catch (...) {
+    const std::lock_guard lock(errorMutex_);
+    if (!error_) error_ = std::current_exception();
+  }
+}
+
+void WorkerPool::RunErased(int count, Call call, void* fn) {
+  call_ = call;
+  fn_ = fn;
+  count_ = count > 0 ? count : 0;
+  error_ = nullptr;
+  if (!threads_.empty()) {
+    pending_.store(workers(), std::memory_order_relaxed);
+    generation_.fetch_add(1, std::memory_order_release);
+    generation_.notify_all();
+  }
+  RunPart(0);
+  if (!threads_.empty() && !SpinFor([this] { return pending_.load(std::memory_order_acquire) == 0; })) {
+    for (int left = pending_.load(std::memory_order_acquire); left != 0;
+         left = pending_.load(std::memory_order_acquire))
+      pending_.wait(left, std::memory_order_acquire);
+  }
+  if (error_) {
+    std::exception_ptr e = std::exchange(error_, nullptr);
+    std::rethrow_exception(e);
+  }
+}
+
+void WorkerPool::WorkerLoop(int part) {
+  uint32_t seen = 0;
+  for (;;) {
+    if (!SpinFor([&] { return generation_.load(std::memory_order_acquire) != seen; }))
+      generation_.wait(seen, std::memory_order_acquire);
+    seen = generation_.load(std::memory_order_acquire);
+    if (stop_.load(std::memory_order_relaxed)) return;
+    RunPart(part);
+    if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) pending_.notify_one();
+  }
+}
+
+}  // namespace engine

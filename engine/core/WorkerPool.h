@@ -1,0 +1,62 @@
+// WorkerPool: a few threads that share one job at a time with the thread that hands it out. Run
+// cuts the index range into contiguous parts, one per thread, the caller taking the first, and
+// returns when every part is done. Made for short jobs handed out many times a frame: between jobs
+// a worker spins a moment (the next job usually follows at once) and then sleeps, so an idle pool
+// costs nothing and never starves other processes of a small machine.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class WorkerPool {
+ public:
+  // `workers` threads besides the caller's (none: Run does everything on the caller's thread).
+  explicit WorkerPool(int workers);
+  // Wakes the workers and joins them.
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  int workers() const { return static_cast<int>(threads_.size()); }
+  int parts() const { return workers() + 1; }
+
+  // Calls job(part, begin, end) once for every part in [0, parts()), each with its own contiguous
+  // slice of [0, count) (part p: [count * p / parts, count * (p + 1) / parts), some maybe empty),
+  // part 0 on the calling thread, and returns when all of them returned. A part's thread is the
+  // same from job to job, so per-part scratch needs no locking. When parts throw, the other parts
+  // still run to their end and then the first exception caught is thrown here; the pool stays
+  // usable. One caller at a time, and never from inside a job.
+  template <class Job>
+  void Run(int count, Job&& job) {
+    using Fn = std::remove_reference_t<Job>;
+    RunErased(
+        count, [](void* fn, int part, int begin, int end) { (*static_cast<Fn*>(fn))(part, begin, end); },
+        const_cast<void*>(static_cast<const void*>(&job)));
+  }
+
+ private:
+  using Call = void (*)(void*, int, int, int);
+  void RunErased(int count, Call call, void* fn);
+  void WorkerLoop(int part);
+  void RunPart(int part);
+
+  Call call_ = nullptr;
+  void* fn_ = nullptr;
+  int count_ = 0;
+  // Bumped once per job (and once more to stop); a worker runs a job when it sees a new value.
+  std::atomic<uint32_t> generation_{0};
+  std::atomic<int> pending_{0};  // workers still busy with the current job
+  std::atomic<bool> stop_{false};
+  std::mutex errorMutex_;
+  std::exception_ptr error_;
+  std::vector<std::jthread> threads_;  // last: started when everything above exists
+};
+
+}  // namespace engine
