@@ -2,6 +2,8 @@
 // every block landed and carving. Boots the game as the executable does and jumps to the level.
 // Besides the mean, each run reports the median and 95th percentile frame: every fourth frame the
 // spawner re-aims the chasers and asks whether they are cut off, and that frame must not stand out.
+// The third argument, 0, keeps the crowd's step on the calling thread (its worker threads' gain,
+// side by side).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,8 +21,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
+#include "engine/navigation/NavCrowd.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshObstacle.h"
+#include "engine/navigation/NavMeshWorld.h"
 #include "engine/platform/EngineSystems.h"
 #include "engine/platform/InputScript.h"
 #include "engine/render/Renderer.h"
@@ -62,7 +66,13 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
   }
   bench_support::PlaceChasers(static_cast<int>(state.range(0)));
   for (NavMeshObstacle* o : FindObjectsOfType<NavMeshObstacle>()) o->set_carving(true);
+  auto crowdThreads = [&] {
+    if (NavCrowd* crowd = Runtime::Get<NavMeshWorld>().crowd(); crowd && state.range(2) == 0)
+      crowd->set_stepThreads(0, CrowdStep::kMinWalkingForWorkers);
+  };
+  crowdThreads();
   for (int i = 0; i < 60; ++i) rt->Frame();  // everyone under way, the carving applied
+  crowdThreads();                            // in case the crowd was made again meanwhile
   state.counters["enemies_at_start"] = static_cast<double>(FindObjectsOfType<Enemy>().size());
   if (GameController::Instance().GameState() != EGameState::GamePlaying) {
     state.SkipWithError("the level is not in play");
@@ -92,15 +102,17 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
 }
 // A fixed number of frames: the level moves on (chasers arrive), so every run sees the same frames.
 BENCHMARK(BM_BusiestLevelFrame)
-    ->ArgNames({"chasers", "drawLists"})
-    ->Args({0, 0})
-    ->Args({10, 0})
-    ->Args({10, 1})
-    ->Args({30, 0})
-    ->Args({100, 0})
-    ->Args({100, 1})
-    ->Args({300, 0})
-    ->Args({300, 1})
+    ->ArgNames({"chasers", "drawLists", "crowdThreads"})
+    ->Args({0, 0, 1})
+    ->Args({10, 0, 1})
+    ->Args({10, 1, 1})
+    ->Args({30, 0, 1})
+    ->Args({100, 0, 1})
+    ->Args({100, 0, 0})
+    ->Args({100, 1, 1})
+    ->Args({300, 0, 1})
+    ->Args({300, 0, 0})
+    ->Args({300, 1, 1})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(600);
 
