@@ -1,17 +1,20 @@
 // Navigation on a 40 m × 40 m level (a floor, a wall across it with a 2 m gap, a closed room):
 // the full bake, one carving change brought up to date against baking the whole mesh again, full
-// path calculations that end complete and partial, and a headless engine frame with 50 agents
-// walking back and forth through the gap.
+// path calculations that end complete and partial, a headless engine frame with 50 agents
+// walking back and forth through the gap, and the crowd's own frame with 100 and 300 agents on as
+// many worker threads.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/navigation/NavCrowd.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/TiledNavMesh.h"
@@ -131,5 +134,49 @@ void BM_FrameWith50Agents(benchmark::State& state) {
   Debug::SetConsoleEcho(true);
 }
 BENCHMARK(BM_FrameWith50Agents)->Arg(0)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+// One frame of the crowd alone: state.range(0) agents in a block west of the wall, walking through
+// the gap and back, their step shared by state.range(1) worker threads (from the first walking
+// agent on).
+void BM_CrowdFrame(benchmark::State& state) {
+  Debug::SetConsoleEcho(false);
+  std::string error;
+  std::unique_ptr<TiledNavMesh> mesh = TiledNavMesh::Build(navtest::GapLevel(kSide), {}, &error);
+  if (!mesh) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const int count = static_cast<int>(state.range(0));
+  NavCrowd crowd(*mesh, count);
+  crowd.set_stepThreads(static_cast<int>(state.range(1)), 1);
+  NavAgentParams params;
+  params.radius = 0.4f;
+  std::vector<int> agents;
+  for (int i = 0; i < count; ++i) {
+    const Vector3 at{-18.0f + 0.9f * static_cast<float>(i % 18), 0, -17.0f + 0.9f * static_cast<float>(i / 18)};
+    agents.push_back(crowd.Add(at, params));
+  }
+  auto aim = [&](bool east) {
+    for (int a : agents)
+      if (a >= 0) crowd.SetDestination(a, east ? kEast : kWest);
+  };
+  constexpr float kStep = 1.0f / 60.0f;
+  bool east = true;
+  aim(east);
+  for (int i = 0; i < 120; ++i) crowd.Update(kStep);  // under way
+  int frames = 0;
+  const int detourBefore = crowd.detourSteps();
+  for (auto _ : state) {
+    crowd.Update(kStep);
+    if (++frames % 600 == 0) aim(east = !east);
+  }
+  state.counters["detour_frames"] = crowd.detourSteps() - detourBefore;
+  Debug::SetConsoleEcho(true);
+}
+BENCHMARK(BM_CrowdFrame)
+    ->ArgNames({"agents", "workers"})
+    ->ArgsProduct({{16, 24, 48, 100, 300}, {0, 1, 3, 5, 7}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1200);
 
 }  // namespace

@@ -7,8 +7,9 @@ namespace engine {
 namespace {
 
 // How long a thread spins for the next job (or for the workers to finish) before it sleeps. A
-// crowd frame hands out its jobs a few microseconds apart; a frame later they are long asleep.
-constexpr auto kSpin = std::chrono::microseconds(50);
+// crowd frame hands out its jobs a few microseconds apart, and waking a sleeping thread costs
+// tens of microseconds on a busy machine; between two frames the workers sleep.
+constexpr auto kSpin = std::chrono::microseconds(200);
 
 void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -41,8 +42,13 @@ WorkerPool::WorkerPool(int workers) {
 WorkerPool::~WorkerPool() {
   stop_.store(true, std::memory_order_relaxed);
   generation_.fetch_add(1, std::memory_order_release);
-  generation_.notify_all();
+  Wake();
   threads_.clear();  // joins
+}
+
+void WorkerPool::Wake() {
+  bell_.fetch_add(1, std::memory_order_release);
+  bell_.notify_all();
 }
 
 void WorkerPool::RunPart(int part) {
@@ -65,7 +71,7 @@ void WorkerPool::RunErased(int count, Call call, void* fn) {
   if (!threads_.empty()) {
     pending_.store(workers(), std::memory_order_relaxed);
     generation_.fetch_add(1, std::memory_order_release);
-    generation_.notify_all();
+    Wake();
   }
   RunPart(0);
   if (!threads_.empty() && !SpinFor([this] { return pending_.load(std::memory_order_acquire) == 0; })) {
@@ -80,10 +86,15 @@ void WorkerPool::RunErased(int count, Call call, void* fn) {
 }
 
 void WorkerPool::WorkerLoop(int part) {
-  uint32_t seen = 0;
+  int seen = 0;
   for (;;) {
-    if (!SpinFor([&] { return generation_.load(std::memory_order_acquire) != seen; }))
-      generation_.wait(seen, std::memory_order_acquire);
+    // The job's generation is bumped before the bell rings: a ring missed between the two loads
+    // below leaves the bell changed, and the wait returns at once.
+    const int bell = bell_.load(std::memory_order_acquire);
+    if (!SpinFor([&] { return generation_.load(std::memory_order_acquire) != seen; })) {
+      bell_.wait(bell, std::memory_order_acquire);
+      continue;  // spin again: a job, or one is coming
+    }
     seen = generation_.load(std::memory_order_acquire);
     if (stop_.load(std::memory_order_relaxed)) return;
     RunPart(part);

@@ -27,6 +27,10 @@ class WorkerPool {
   int workers() const { return static_cast<int>(threads_.size()); }
   int parts() const { return workers() + 1; }
 
+  // A job is coming soon: sleeping workers wake now and spin for it, so that waking them (tens of
+  // microseconds on a busy machine) overlaps what the caller still does before Run.
+  void Wake();
+
   // Calls job(part, begin, end) once for every part in [0, parts()), each with its own contiguous
   // slice of [0, count) (part p: [count * p / parts, count * (p + 1) / parts), some maybe empty),
   // part 0 on the calling thread, and returns when all of them returned. A part's thread is the
@@ -51,7 +55,9 @@ class WorkerPool {
   void* fn_ = nullptr;
   int count_ = 0;
   // Bumped once per job (and once more to stop); a worker runs a job when it sees a new value.
-  std::atomic<uint32_t> generation_{0};
+  std::atomic<int> generation_{0};
+  // Rung by Run and Wake; sleeping workers wait on it, then spin for the next job.
+  std::atomic<int> bell_{0};
   std::atomic<int> pending_{0};  // workers still busy with the current job
   std::atomic<bool> stop_{false};
   std::mutex errorMutex_;

@@ -25,9 +25,9 @@ constexpr float kCollisionResolveFactor = 0.7f;
 // Beyond this many cells (agents spread far apart) clearing the dense grid each frame would cost
 // more than Detour's hashed one; the crowd does the frame.
 constexpr long kMaxGridCells = 1L << 16;
-// Beyond this many worker threads a frame of 100 to 300 agents gains nothing more: the phases are
-// a few dozen microseconds each, and waking a thread costs a few.
-constexpr int kMaxWorkers = 3;
+// Worker threads for a crowd's frame at most: with 100 to 300 agents each one more up to five
+// still takes a tenth or more off the frame, beyond that much less.
+constexpr int kMaxWorkers = 5;
 
 int Cell(float v, float inv) { return static_cast<int>(std::floor(v * inv)); }
 bool FitsShort(int v) { return v >= -32768 && v <= 32767; }
@@ -113,6 +113,11 @@ bool Waiting(unsigned char targetState) {
 
 bool Steered(unsigned char targetState) {
   return targetState != DT_CROWDAGENT_TARGET_NONE && targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+}
+
+bool OptimisesTopology(const dtCrowdAgent* ag) {
+  return ag->state == DT_CROWDAGENT_STATE_WALKING && Steered(ag->targetState) &&
+         (ag->params.updateFlags & DT_CROWD_OPTIMIZE_TOPO);
 }
 
 }  // namespace
@@ -328,6 +333,9 @@ void CrowdStep::ForEachAgent(bool threaded, Step step) {
 // steering) or agent by agent, each ends the same.
 void CrowdStep::Prepare(Part& part, dtCrowdAgent* ag) {
   if (ag->state != DT_CROWDAGENT_STATE_WALKING) return;
+  // Path validity: nothing to plan again (CanRun made sure); the clock since the last plan runs on.
+  ag->targetReplanTime += dt_;
+  if (OptimisesTopology(ag)) ag->topologyOptTime = ag == topo_ ? 0.0f : ag->topologyOptTime + dt_;
   dtNavMeshQuery* query = part.query;
   const dtQueryFilter* filter = crowd_.getFilter(ag->params.queryFilterType);
   const float updateThr = ag->params.collisionQueryRange * 0.25f;
@@ -433,11 +441,47 @@ void CrowdStep::Move(Part& part, dtCrowdAgent* ag) {
   }
 }
 
+// One pass of pushing overlapping agents apart: reads the neighbours' positions, writes the agent's
+// own displacement (applied once every agent has its own).
+void CrowdStep::Separate(dtCrowdAgent* ag) {
+  if (ag->state != DT_CROWDAGENT_STATE_WALKING) return;
+  const int idx0 = AgentIndex(ag);
+  dtVset(ag->disp, 0, 0, 0);
+  float w = 0;
+  for (int j = 0; j < ag->nneis; ++j) {
+    const dtCrowdAgent* nei = crowd_.getAgent(ag->neis[j].idx);
+    const int idx1 = AgentIndex(nei);
+    float diff[3];
+    dtVsub(diff, ag->npos, nei->npos);
+    diff[1] = 0;
+    float dist = dtVlenSqr(diff);
+    if (dist > dtSqr(ag->params.radius + nei->params.radius)) continue;
+    dist = std::sqrt(dist);
+    float pen = (ag->params.radius + nei->params.radius) - dist;
+    if (dist < 0.0001f) {
+      // On top of each other: opposite sides for the two.
+      if (idx0 > idx1)
+        dtVset(diff, -ag->dvel[2], 0, ag->dvel[0]);
+      else
+        dtVset(diff, ag->dvel[2], 0, -ag->dvel[0]);
+      pen = 0.01f;
+    } else {
+      pen = (1.0f / dist) * (pen * 0.5f) * kCollisionResolveFactor;
+    }
+    dtVmad(ag->disp, ag->disp, diff, pen);
+    w += 1.0f;
+  }
+  if (w > 0.0001f) {
+    const float iw = 1.0f / w;
+    dtVscale(ag->disp, ag->disp, iw);
+  }
+}
+
 bool CrowdStep::Run(float dt, uint64_t meshRevision) {
+  // Workers asleep since the last frame take a while to wake; they can do so while this thread
+  // checks the agents and builds the grid.
+  if (pool_) pool_->Wake();
   if (!CanRun(dt, meshRevision)) return false;
-  dtNavMeshQuery* query = parts_[0].query;
-  dtCrowdAgent** agents = agents_.data();
-  const int nagents = nagents_;
   bool threaded = walking_ >= minWalking_;
   if (threaded && !pool_) {
     if (MakeParts(workers_ + 1))
@@ -445,79 +489,48 @@ bool CrowdStep::Run(float dt, uint64_t meshRevision) {
     else
       threaded = false;
   }
-
-  // Path validity: nothing to plan again (CanRun made sure); the clock since the last plan runs on.
-  for (int i = 0; i < nagents; ++i)
-    if (agents[i]->state == DT_CROWDAGENT_STATE_WALKING) agents[i]->targetReplanTime += dt;
+  dt_ = dt;
 
   // No request to fire off or collect, but the path queue ages what it still holds as every
   // frame of the crowd's would.
   const_cast<dtPathQueue*>(crowd_.getPathQueue())->update(kPathQueueItersPerUpdate);
 
   // Topology: the one agent waiting longest past the threshold (the first of equals) gets its
-  // corridor's start searched again.
-  dtCrowdAgent* topo = nullptr;
-  for (int i = 0; i < nagents; ++i) {
-    dtCrowdAgent* ag = agents[i];
-    if (ag->state != DT_CROWDAGENT_STATE_WALKING || !Steered(ag->targetState)) continue;
-    if ((ag->params.updateFlags & DT_CROWD_OPTIMIZE_TOPO) == 0) continue;
-    ag->topologyOptTime += dt;
-    if (ag->topologyOptTime >= kTopologyOptimizationTime) {
-      if (!topo || ag->topologyOptTime > topo->topologyOptTime) topo = ag;
+  // corridor's start searched again. The clocks are read here and moved on in Prepare, by the
+  // thread that steps the agent (an agent's memory is best written by one thread only).
+  topo_ = nullptr;
+  float topoTime = 0;
+  for (int i = 0; i < nagents_; ++i) {
+    const dtCrowdAgent* ag = agents_[static_cast<size_t>(i)];
+    if (!OptimisesTopology(ag)) continue;
+    const float t = ag->topologyOptTime + dt;
+    if (t >= kTopologyOptimizationTime && (!topo_ || t > topoTime)) {
+      topo_ = ag;
+      topoTime = t;
     }
   }
-  if (topo) {
-    topo->corridor.optimizePathTopology(query, crowd_.getFilter(topo->params.queryFilterType));
-    topo->topologyOptTime = 0;
+  if (topo_) {
+    dtCrowdAgent* topo = crowd_.getEditableAgent(AgentIndex(topo_));
+    topo->corridor.optimizePathTopology(parts_[0].query, crowd_.getFilter(topo->params.queryFilterType));
   }
 
   ForEachAgent(threaded, [this](Part& part, dtCrowdAgent* ag) { Prepare(part, ag); });
   ForEachAgent(threaded, [this](Part& part, dtCrowdAgent* ag) { Avoid(part, ag); });
-
-  for (int i = 0; i < nagents; ++i)
-    if (agents[i]->state == DT_CROWDAGENT_STATE_WALKING) Integrate(agents[i], dt);
-
-  // Overlaps pushed apart, four passes.
+  ForEachAgent(threaded, [this](Part&, dtCrowdAgent* ag) {
+    if (ag->state == DT_CROWDAGENT_STATE_WALKING) Integrate(ag, dt_);
+  });
+  // Overlaps pushed apart, four passes; the last displacement is applied as the agent moves.
+  auto apply = [](dtCrowdAgent* ag) {
+    if (ag->state == DT_CROWDAGENT_STATE_WALKING) dtVadd(ag->npos, ag->npos, ag->disp);
+  };
   for (int iter = 0; iter < 4; ++iter) {
-    for (int i = 0; i < nagents; ++i) {
-      dtCrowdAgent* ag = agents[i];
-      const int idx0 = AgentIndex(ag);
-      if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
-      dtVset(ag->disp, 0, 0, 0);
-      float w = 0;
-      for (int j = 0; j < ag->nneis; ++j) {
-        const dtCrowdAgent* nei = crowd_.getAgent(ag->neis[j].idx);
-        const int idx1 = AgentIndex(nei);
-        float diff[3];
-        dtVsub(diff, ag->npos, nei->npos);
-        diff[1] = 0;
-        float dist = dtVlenSqr(diff);
-        if (dist > dtSqr(ag->params.radius + nei->params.radius)) continue;
-        dist = std::sqrt(dist);
-        float pen = (ag->params.radius + nei->params.radius) - dist;
-        if (dist < 0.0001f) {
-          // On top of each other: opposite sides for the two.
-          if (idx0 > idx1)
-            dtVset(diff, -ag->dvel[2], 0, ag->dvel[0]);
-          else
-            dtVset(diff, ag->dvel[2], 0, -ag->dvel[0]);
-          pen = 0.01f;
-        } else {
-          pen = (1.0f / dist) * (pen * 0.5f) * kCollisionResolveFactor;
-        }
-        dtVmad(ag->disp, ag->disp, diff, pen);
-        w += 1.0f;
-      }
-      if (w > 0.0001f) {
-        const float iw = 1.0f / w;
-        dtVscale(ag->disp, ag->disp, iw);
-      }
-    }
-    for (int i = 0; i < nagents; ++i)
-      if (agents[i]->state == DT_CROWDAGENT_STATE_WALKING) dtVadd(agents[i]->npos, agents[i]->npos, agents[i]->disp);
+    ForEachAgent(threaded, [this](Part&, dtCrowdAgent* ag) { Separate(ag); });
+    if (iter < 3) ForEachAgent(threaded, [&](Part&, dtCrowdAgent* ag) { apply(ag); });
   }
-
-  ForEachAgent(threaded, [this](Part& part, dtCrowdAgent* ag) { Move(part, ag); });
+  ForEachAgent(threaded, [&](Part& part, dtCrowdAgent* ag) {
+    apply(ag);
+    Move(part, ag);
+  });
   return true;
 }
 

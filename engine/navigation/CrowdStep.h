@@ -10,12 +10,13 @@
 // agent was changed from outside (Forget): every polygon Detour's own steps bring in meanwhile
 // comes from a query of the same mesh through the same filter.
 //
-// With enough agents walking, the per-agent work of a frame is shared by a few worker threads. It
-// comes in three phases (walls, neighbours, corners and steering; avoidance; the move along the
-// surface), each reading only what no agent changes within it and writing only its own agent, so
-// every agent gets the very operations on the very values it would on one thread. Every Detour
-// object a thread changes (a query's node pools, the avoidance query, the neighbour search's
-// marks) is that thread's own.
+// With enough agents walking, the per-agent work of a frame is shared by a few worker threads, in
+// phases: walls, neighbours, corners and steering; avoidance; integration; each collision pass and
+// its displacement; the move along the surface. A phase reads only what no agent changes within it
+// and writes only the agent being stepped, so every agent gets the very operations on the very
+// values it would on one thread. Every Detour object a thread changes (a query's node pools, the
+// avoidance query, the neighbour search's marks) is that thread's own, and an agent is written
+// only by the thread whose slice holds it (its clocks too), which keeps its memory in one cache.
 //
 // Run() says false, and changes nothing, when the frame needs dtCrowd::update itself.
 #pragma once
@@ -57,8 +58,9 @@ class CrowdStep {
     void operator()(dtObstacleAvoidanceQuery* q) const { dtFreeObstacleAvoidanceQuery(q); }
   };
   // What one thread changes while it steps its share of the agents. Part 0 (the caller's) uses the
-  // crowd's own query; the others a query of the same mesh with the same node pools.
-  struct Part {
+  // crowd's own query; the others a query of the same mesh with the same node pools. A cache line
+  // each, or their neighbour searches' counters would pass one line back and forth.
+  struct alignas(64) Part {
     DetourPtr<dtNavMeshQuery> ownQuery;
     dtNavMeshQuery* query = nullptr;
     std::unique_ptr<dtObstacleAvoidanceQuery, ObstacleQueryFree> avoidance;
@@ -73,6 +75,7 @@ class CrowdStep {
   void ForEachAgent(bool threaded, Step step);
   void Prepare(Part& part, dtCrowdAgent* ag);
   void Avoid(Part& part, dtCrowdAgent* ag);
+  void Separate(dtCrowdAgent* ag);
   void Move(Part& part, dtCrowdAgent* ag);
   int Neighbours(Part& part, const dtCrowdAgent* self, dtCrowdNeighbour* result, int maxResult);
   size_t CellOf(int x, int y) const { return static_cast<size_t>((y - minY_) * width_ + (x - minX_)); }
@@ -93,6 +96,8 @@ class CrowdStep {
   std::vector<dtCrowdAgent*> agents_;  // the active agents, in Detour's order
   int nagents_ = 0;
   int walking_ = 0;
+  float dt_ = 0;                        // of the frame being run
+  const dtCrowdAgent* topo_ = nullptr;  // the agent whose corridor's start was searched again
   // The neighbour grid: cells [minX, minX + width) x [minY, minY + height); a cell's agents (their
   // places in agents_) in the order they were added.
   int minX_ = 0, minY_ = 0, width_ = 0, height_ = 0;
