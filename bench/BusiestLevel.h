@@ -16,13 +16,10 @@
 
 namespace bench_support {
 
-// From the runtime's first frame to Level_03 in the playing state; false (and why) when it never loads.
-inline bool StartBusiestLevel(engine::Runtime& rt, std::string* error) {
-  auto hooks = game::MakeAppHooks();
-  hooks.onStart(rt, engine::Runtime::Get<engine::InputScript>());
-  engine::SceneManager::LoadScene("Boot");
+// Level_03 (again) through the level manager, from whatever state the game is in, until it is in
+// play; false (and why) when it never loads.
+inline bool EnterBusiestLevel(engine::Runtime& rt, std::string* error) {
   auto prepared = [] { return GameController::Instance().GameState() == EGameState::GamePrepare; };
-  for (int i = 0; i < 600 && !prepared(); ++i) rt.Frame();
   GameLevelManager::Instance().LoadLevel(3010103);
   for (int i = 0; i < 5; ++i) rt.Frame();
   auto onLevel3 = [&] {
@@ -37,6 +34,16 @@ inline bool StartBusiestLevel(engine::Runtime& rt, std::string* error) {
   for (int i = 0; i < 10; ++i) rt.Frame();  // the change's last steps: GamePrepare
   GameController::Instance().ChangeState(EGameState::GamePlaying);
   return true;
+}
+
+// From the runtime's first frame to Level_03 in the playing state; false (and why) when it never loads.
+inline bool StartBusiestLevel(engine::Runtime& rt, std::string* error) {
+  auto hooks = game::MakeAppHooks();
+  hooks.onStart(rt, engine::Runtime::Get<engine::InputScript>());
+  engine::SceneManager::LoadScene("Boot");
+  auto prepared = [] { return GameController::Instance().GameState() == EGameState::GamePrepare; };
+  for (int i = 0; i < 600 && !prepared(); ++i) rt.Frame();
+  return EnterBusiestLevel(rt, error);
 }
 
 // Chasers in rings of thirty outside the pen, on the field, each ring a little further in.

@@ -4,6 +4,10 @@
 // spawner re-aims the chasers and asks whether they are cut off, and that frame must not stand out.
 // The third argument, 0, keeps the crowd's step on the calling thread (its worker threads' gain,
 // side by side).
+// Only frames of the level in play with the chasers under way are measured: the pen is open, so
+// sooner or later a chaser reaches the protagonists and the level is lost (after about 280 frames
+// of the chase with 100 chasers, 140 with 300); the level is then entered and set up again,
+// untimed, and the measuring goes on.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -64,27 +68,53 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  bench_support::PlaceChasers(static_cast<int>(state.range(0)));
-  for (NavMeshObstacle* o : FindObjectsOfType<NavMeshObstacle>()) o->set_carving(true);
+  const int chasers = static_cast<int>(state.range(0));
   auto crowdThreads = [&] {
     if (NavCrowd* crowd = Runtime::Get<NavMeshWorld>().crowd(); crowd && state.range(2) == 0)
       crowd->set_stepThreads(0, CrowdStep::kMinWalkingForWorkers);
   };
-  crowdThreads();
-  for (int i = 0; i < 60; ++i) rt->Frame();  // everyone under way, the carving applied
-  crowdThreads();                            // in case the crowd was made again meanwhile
-  state.counters["enemies_at_start"] = static_cast<double>(FindObjectsOfType<Enemy>().size());
-  if (GameController::Instance().GameState() != EGameState::GamePlaying) {
+  // The carving applied and everyone under way: the spawner sends the chasers after the
+  // protagonists only a few seconds into play (its enableDelay), and until then they stand. False
+  // when the level is not in play after that.
+  auto setUp = [&] {
+    bench_support::PlaceChasers(chasers);
+    for (NavMeshObstacle* o : FindObjectsOfType<NavMeshObstacle>()) o->set_carving(true);
+    crowdThreads();
+    auto spawnerOn = [] {
+      for (EnemySpawner* s : FindObjectsOfType<EnemySpawner>())
+        if (s->enabled()) return true;
+      return false;
+    };
+    for (int i = 0; i < 900 && !spawnerOn(); ++i) rt->Frame();
+    for (int i = 0; i < 30; ++i) rt->Frame();
+    crowdThreads();  // in case the crowd was made again meanwhile
+    return spawnerOn() && GameController::Instance().GameState() == EGameState::GamePlaying;
+  };
+  if (!setUp()) {
     state.SkipWithError("the level is not in play");
     return;
   }
+  state.counters["enemies_at_start"] = static_cast<double>(FindObjectsOfType<Enemy>().size());
   std::vector<double> frames;
   frames.reserve(static_cast<size_t>(state.max_iterations));
+  int restarts = 0;
   for (auto _ : state) {
+    if (GameController::Instance().GameState() != EGameState::GamePlaying) {
+      state.PauseTiming();
+      const bool again = bench_support::EnterBusiestLevel(*rt, &error) && setUp();
+      state.ResumeTiming();
+      if (!again) {
+        state.SkipWithError(error.empty() ? "the level is not in play after a restart" : error.c_str());
+        break;
+      }
+      ++restarts;
+    }
     const auto t0 = std::chrono::steady_clock::now();
     MeasuredFrame(*rt);
     frames.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
   }
+  if (frames.empty()) return;
+  state.counters["restarts"] = restarts;
   std::sort(frames.begin(), frames.end());
   const double median = frames[frames.size() / 2];
   const double p95 = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
@@ -100,7 +130,7 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
   Tov::TestReset::All();
   fs::remove_all(dir);
 }
-// A fixed number of frames: the level moves on (chasers arrive), so every run sees the same frames.
+// A fixed number of frames: the level moves on (chasers arrive, restarts), so every run sees the same frames.
 BENCHMARK(BM_BusiestLevelFrame)
     ->ArgNames({"chasers", "drawLists", "crowdThreads"})
     ->Args({0, 0, 1})
