@@ -11,6 +11,10 @@
 #include <cstring>
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -134,7 +138,13 @@ CrowdStep::CrowdStep(dtCrowd& crowd, const dtNavMesh& mesh, float maxAgentRadius
 }
 
 int CrowdStep::DefaultWorkers() {
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  // The cores this process may run on (taskset, a container's cpuset), not all the machine has:
+  // a worker spinning on the caller's only core would only take time from it.
+  int cores = static_cast<int>(std::thread::hardware_concurrency());
+#if defined(__linux__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
+#endif
   return std::clamp(cores - 1, 0, kMaxWorkers);
 }
 
