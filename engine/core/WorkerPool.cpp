@@ -8,8 +8,12 @@ namespace {
 
 // How long a thread spins for the next job (or for the workers to finish) before it sleeps. A
 // crowd frame hands out its jobs a few microseconds apart, and waking a sleeping thread costs
-// tens of microseconds on a busy machine; between two frames the workers sleep.
-constexpr auto kSpin = std::chrono::microseconds(200);
+// tens of microseconds on a busy machine: a worker that spins through the rest of a short frame
+// (a few hundred microseconds headless) is ready for the next one. After the first stretch a
+// spinning thread yields between checks, so that on a machine with more runnable threads than
+// cores it gives its core to them instead of starving them.
+constexpr auto kSpinHot = std::chrono::microseconds(50);
+constexpr auto kSpin = std::chrono::microseconds(500);
 
 void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -22,13 +26,15 @@ void Relax() {
 // Spins until `done()` or kSpin passed; true when done.
 template <class Done>
 bool SpinFor(Done done) {
-  const auto until = std::chrono::steady_clock::now() + kSpin;
+  const auto start = std::chrono::steady_clock::now();
   for (;;) {
     for (int i = 0; i < 64; ++i) {
       if (done()) return true;
       Relax();
     }
-    if (std::chrono::steady_clock::now() >= until) return false;
+    const auto spun = std::chrono::steady_clock::now() - start;
+    if (spun >= kSpin) return false;
+    if (spun >= kSpinHot) std::this_thread::yield();
   }
 }
 
