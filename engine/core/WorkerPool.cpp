@@ -9,10 +9,10 @@ namespace {
 // How long a thread spins for the next job (or for the workers to finish) before it sleeps. A
 // crowd frame hands out its jobs a few microseconds apart, and waking a sleeping thread costs
 // tens of microseconds on a busy machine: a worker that spins through the rest of a short frame
-// (a few hundred microseconds headless) is ready for the next one. After the first stretch a
-// spinning thread yields between checks, so that on a machine with more runnable threads than
-// cores it gives its core to them instead of starving them.
-constexpr auto kSpinHot = std::chrono::microseconds(50);
+// (a few hundred microseconds headless) is ready for the next one. It does not yield meanwhile: on
+// a busy machine a yielding worker gives its core to another process for a whole time slice, and
+// the next job waits for it that long. Spinning threads are preempted like any other, and block
+// soon enough not to starve a small machine's other processes.
 constexpr auto kSpin = std::chrono::microseconds(500);
 
 void Relax() {
@@ -26,15 +26,13 @@ void Relax() {
 // Spins until `done()` or kSpin passed; true when done.
 template <class Done>
 bool SpinFor(Done done) {
-  const auto start = std::chrono::steady_clock::now();
+  const auto until = std::chrono::steady_clock::now() + kSpin;
   for (;;) {
     for (int i = 0; i < 64; ++i) {
       if (done()) return true;
       Relax();
     }
-    const auto spun = std::chrono::steady_clock::now() - start;
-    if (spun >= kSpin) return false;
-    if (spun >= kSpinHot) std::this_thread::yield();
+    if (std::chrono::steady_clock::now() >= until) return false;
   }
 }
 
