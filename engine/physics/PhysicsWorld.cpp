@@ -195,10 +195,7 @@ PhysicsWorld::State::~State() {
 // ---------------------------------------------------------------------------------------------
 // Lookups
 
-BodyRecord* PhysicsWorld::State::FindBody(const Rigidbody& rb) const {
-  auto it = bodies.find(rb.GetInstanceID());
-  return it == bodies.end() || it->second->rb != &rb ? nullptr : it->second.get();
-}
+BodyRecord* PhysicsWorld::State::FindBody(const Rigidbody& rb) const { return rb.record_; }
 
 ColliderRecord* PhysicsWorld::RecordOf(const Collider& c) { return c.record_; }
 
@@ -617,7 +614,10 @@ PhysicsWorld::PhysicsWorld()
 
 PhysicsWorld::~PhysicsWorld() {
   // Components that outlive the world (they should not) must not call back into it.
-  for (auto& [id, r] : s_->bodies) r->rb->registered_ = false;
+  for (auto& [id, r] : s_->bodies) {
+    r->rb->registered_ = false;
+    r->rb->record_ = nullptr;
+  }
   for (auto& [id, r] : s_->colliders) {
     r->collider->registered_ = false;
     r->collider->record_ = nullptr;
@@ -693,6 +693,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
   }
   s.world.addRigidBody(rec->body.get());
   rb.registered_ = true;
+  rb.record_ = rec.get();
   s.bodies.emplace(rec->id, std::move(rec));
   // Colliders join the body at the next sync.
 }
@@ -708,6 +709,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
   for (auto& [id, c] : s.colliders)
     if (c->body == r) s.Detach(*c, false);  // they find their new place at the next sync
   s.world.removeRigidBody(r->body.get());
+  rb.record_ = nullptr;
   s.bodies.erase(r->id);
 }
 

@@ -15,6 +15,8 @@ class btRigidBody;
 
 namespace engine {
 
+struct BodyRecord;
+
 // Bit values as game data writes them: 116 frees only x and z, 126 freezes everything.
 struct RigidbodyConstraints {
   enum : int {
@@ -87,6 +89,7 @@ class Rigidbody final : public Component {
   Vector3 velocity_;
   Vector3 angularVelocity_;
   bool registered_ = false;
+  BodyRecord* record_ = nullptr;  // the world's record of it while registered
 };
 
 }  // namespace engine
