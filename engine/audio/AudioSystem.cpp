@@ -16,7 +16,10 @@
 namespace engine {
 namespace {
 
-constexpr int kFrequency = 44100;
+// The rate the game's sounds are made at (docs/tools/audio.md): the mixer converts a file to its own
+// format when the file first plays, and a resampling there made that frame stand out (about 7 ms for
+// the loss's one-second sound); at the same rate only mono becomes stereo.
+constexpr int kFrequency = 22050;
 constexpr int kChannels = 16;
 constexpr int kChunkBytes = 1024;
 
