@@ -23,6 +23,7 @@
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/navigation/NavCrowd.h"
@@ -97,6 +98,11 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
   state.counters["enemies_at_start"] = static_cast<double>(FindObjectsOfType<Enemy>().size());
   std::vector<double> frames;
   frames.reserve(static_cast<size_t>(state.max_iterations));
+  // The frames in which the spawner re-aims the chasers and asks whether they are cut off, against
+  // the others: the one cost that comes back on a beat (the spread of the rest follows the chase,
+  // which costs more as the chasers bunch up at the pen).
+  double checkSum = 0, otherSum = 0;
+  int checks = 0;
   int restarts = 0;
   for (auto _ : state) {
     if (GameController::Instance().GameState() != EGameState::GamePlaying) {
@@ -109,12 +115,17 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
       }
       ++restarts;
     }
+    const bool check = (Time::frameCount() + 1) % EnemySpawner::kCheckEveryFrames == 0;
     const auto t0 = std::chrono::steady_clock::now();
     MeasuredFrame(*rt);
     frames.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    (check ? checkSum : otherSum) += frames.back();
+    checks += check ? 1 : 0;
   }
   if (frames.empty()) return;
   state.counters["restarts"] = restarts;
+  if (checks > 0 && checks < static_cast<int>(frames.size()))
+    state.counters["check_over_other"] = (checkSum / checks) / (otherSum / static_cast<double>(frames.size() - checks));
   std::sort(frames.begin(), frames.end());
   const double median = frames[frames.size() / 2];
   const double p95 = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
