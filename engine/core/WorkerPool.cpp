@@ -1,5 +1,6 @@
 #include "engine/core/WorkerPool.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace engine {
@@ -14,6 +15,10 @@ namespace {
 // the next job waits for it that long. Spinning threads are preempted like any other, and block
 // soon enough not to starve a small machine's other processes.
 constexpr auto kSpin = std::chrono::microseconds(500);
+
+// Indices taken from a slice at a time: few enough that a held-up thread leaves most of its slice
+// to the others, enough that taking them costs next to nothing against an agent's step.
+constexpr int kPiece = 4;
 
 void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -38,7 +43,8 @@ bool SpinFor(Done done) {
 
 }  // namespace
 
-WorkerPool::WorkerPool(int workers) {
+WorkerPool::WorkerPool(int workers)
+    : slices_(std::make_unique<Slice[]>(static_cast<size_t>(std::max(workers, 0) + 1))) {
   threads_.reserve(static_cast<size_t>(workers > 0 ? workers : 0));
   for (int i = 0; i < workers; ++i) threads_.emplace_back([this, i] { WorkerLoop(i + 1); });
 }
@@ -56,14 +62,19 @@ void WorkerPool::Wake() {
 }
 
 void WorkerPool::RunPart(int part) {
+  // Its own slice first, then the others' in turn from the next one on.
   const int n = parts();
-  const int begin = static_cast<int>(static_cast<int64_t>(count_) * part / n);
-  const int end = static_cast<int>(static_cast<int64_t>(count_) * (part + 1) / n);
-  try {
-    call_(fn_, part, begin, end);
-  } catch (...) {
-    const std::lock_guard lock(errorMutex_);
-    if (!error_) error_ = std::current_exception();
+  for (int k = 0; k < n; ++k) {
+    Slice& slice = slices_[static_cast<size_t>((part + k) % n)];
+    for (int begin = slice.next.fetch_add(kPiece, std::memory_order_relaxed); begin < slice.end;
+         begin = slice.next.fetch_add(kPiece, std::memory_order_relaxed)) {
+      try {
+        call_(fn_, part, begin, std::min(begin + kPiece, slice.end));
+      } catch (...) {
+        const std::lock_guard lock(errorMutex_);
+        if (!error_) error_ = std::current_exception();
+      }
+    }
   }
 }
 
@@ -72,6 +83,13 @@ void WorkerPool::RunErased(int count, Call call, void* fn) {
   fn_ = fn;
   count_ = count > 0 ? count : 0;
   error_ = nullptr;
+  // Read by the workers after they see the new generation (released below).
+  const int n = parts();
+  for (int p = 0; p < n; ++p) {
+    slices_[static_cast<size_t>(p)].next.store(static_cast<int>(static_cast<int64_t>(count_) * p / n),
+                                               std::memory_order_relaxed);
+    slices_[static_cast<size_t>(p)].end = static_cast<int>(static_cast<int64_t>(count_) * (p + 1) / n);
+  }
   if (!threads_.empty()) {
     pending_.store(workers(), std::memory_order_relaxed);
     generation_.fetch_add(1, std::memory_order_release);

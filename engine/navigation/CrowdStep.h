@@ -15,8 +15,9 @@
 // its displacement; the move along the surface. A phase reads only what no agent changes within it
 // and writes only the agent being stepped, so every agent gets the very operations on the very
 // values it would on one thread. Every Detour object a thread changes (a query's node pools, the
-// avoidance query, the neighbour search's marks) is that thread's own, and an agent is written
-// only by the thread whose slice holds it (its clocks too), which keeps its memory in one cache.
+// avoidance query, the neighbour search's marks) is that thread's own, and within a phase an agent
+// is written only by the one thread that steps it (its clocks too); a thread mostly steps the
+// agents of its own slice, phase after phase, which keeps their memory in one cache.
 //
 // Run() says false, and changes nothing, when the frame needs dtCrowd::update itself.
 #pragma once

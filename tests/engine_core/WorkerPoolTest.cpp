@@ -2,49 +2,60 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/WorkerPool.h"
 
 using namespace engine;
 
-// Every index of a job is handed to exactly one part, the parts' slices are contiguous, in part
-// order and cover the range, each part is called once per job, and a part keeps its thread from
-// job to job (part 0 being the caller's), whatever the number of workers and the size of the job.
-TEST(WorkerPool, HandsEveryIndexToExactlyOnePartOnThatPartsOwnThread) {
+// Every index of a job is handed out exactly once, in pieces within [0, count), each piece run on
+// its part's own thread, which stays the same from job to job (part 0 being the caller's), whatever
+// the number of workers and the size of the job.
+TEST(WorkerPool, HandsEveryIndexOutOnceEachPieceOnItsPartsOwnThread) {
   for (int workers : {0, 1, 3, 7}) {
     WorkerPool pool(workers);
     ASSERT_EQ(pool.parts(), workers + 1);
     std::vector<std::thread::id> threadOf(static_cast<size_t>(pool.parts()));
+    std::mutex threadsMutex;
     for (int count : {0, 1, 2, 5, 8, 1000}) {
       SCOPED_TRACE(std::to_string(workers) + " workers, " + std::to_string(count) + " indices");
       std::vector<std::atomic<int>> done(static_cast<size_t>(count));
-      std::vector<int> calls(static_cast<size_t>(pool.parts()), 0), begins(calls), ends(calls);
+      std::atomic<int> badPieces{0}, wrongThread{0};
       pool.Run(count, [&](int part, int begin, int end) {
-        ++calls[static_cast<size_t>(part)];
-        begins[static_cast<size_t>(part)] = begin;
-        ends[static_cast<size_t>(part)] = end;
-        std::thread::id& t = threadOf[static_cast<size_t>(part)];
-        if (t == std::thread::id()) t = std::this_thread::get_id();
-        EXPECT_EQ(t, std::this_thread::get_id()) << "part " << part;
+        if (part < 0 || part >= pool.parts() || begin < 0 || begin >= end || end > count) ++badPieces;
+        {
+          const std::lock_guard lock(threadsMutex);
+          std::thread::id& t = threadOf[static_cast<size_t>(part)];
+          if (t == std::thread::id()) t = std::this_thread::get_id();
+          if (t != std::this_thread::get_id()) ++wrongThread;
+        }
         for (int i = begin; i < end; ++i) done[static_cast<size_t>(i)].fetch_add(1);
       });
+      EXPECT_EQ(badPieces.load(), 0);
+      EXPECT_EQ(wrongThread.load(), 0);
       for (int i = 0; i < count; ++i) ASSERT_EQ(done[static_cast<size_t>(i)].load(), 1) << "index " << i;
-      int next = 0;
-      for (int p = 0; p < pool.parts(); ++p) {
-        EXPECT_EQ(calls[static_cast<size_t>(p)], 1) << "part " << p;
-        EXPECT_EQ(begins[static_cast<size_t>(p)], next) << "part " << p;
-        EXPECT_LE(begins[static_cast<size_t>(p)], ends[static_cast<size_t>(p)]) << "part " << p;
-        EXPECT_LE(ends[static_cast<size_t>(p)] - begins[static_cast<size_t>(p)], count / pool.parts() + 1);
-        next = ends[static_cast<size_t>(p)];
-      }
-      EXPECT_EQ(next, count);
     }
-    EXPECT_EQ(threadOf[0], std::this_thread::get_id());
+    EXPECT_TRUE(threadOf[0] == std::thread::id() || threadOf[0] == std::this_thread::get_id());
   }
+}
+
+// A part held up (here: the caller's, asleep in its first piece) does not hold the job up: the
+// others take what is left of its slice.
+TEST(WorkerPool, ThePartsTakeOverWhatAHeldUpPartLeft) {
+  WorkerPool pool(3);
+  std::vector<std::atomic<int>> ranBy(400);
+  pool.Run(400, [&](int part, int begin, int end) {
+    if (part == 0 && begin == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = begin; i < end; ++i) ranBy[static_cast<size_t>(i)] = part;
+  });
+  int byOthers = 0;
+  for (int i = 0; i < 100; ++i) byOthers += ranBy[static_cast<size_t>(i)] != 0 ? 1 : 0;  // part 0's slice
+  EXPECT_GT(byOthers, 50);
 }
 
 // Jobs follow each other as a frame hands them out: some at once (the workers still spinning),
@@ -70,24 +81,28 @@ TEST(WorkerPool, RunsManyJobsInTurnWhetherTheWorkersSpinOrSleep) {
   EXPECT_EQ(a, expected);
 }
 
-// A part that throws does not stop the others: the job runs to its end, Run throws the exception
-// on the caller's thread, and the pool takes the next job as if nothing happened.
-TEST(WorkerPool, ThrowsAPartsExceptionAfterEveryPartFinishedAndStaysUsable) {
+// A piece that throws does not stop the others: the job runs to its end, Run throws the first
+// exception on the caller's thread, and the pool takes the next job as if nothing happened.
+TEST(WorkerPool, ThrowsAPiecesExceptionAfterEveryOtherPieceRanAndStaysUsable) {
   for (int thrower : {0, 2}) {
     SCOPED_TRACE("part " + std::to_string(thrower) + " throws");
     WorkerPool pool(3);
-    std::vector<std::atomic<int>> done(40);
+    std::vector<std::atomic<int>> done(40), thrown(40);
     try {
       pool.Run(40, [&](int part, int begin, int end) {
-        if (part == thrower) throw std::runtime_error("part " + std::to_string(part));
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // still busy when the thrower is done
+        if (part == thrower) {
+          for (int i = begin; i < end; ++i) thrown[static_cast<size_t>(i)] = 1;
+          throw std::runtime_error("part " + std::to_string(part));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // still busy when the thrower is done
         for (int i = begin; i < end; ++i) done[static_cast<size_t>(i)] = 1;
       });
       ADD_FAILURE() << "Run returned";
     } catch (const std::runtime_error& e) {
       EXPECT_EQ(std::string(e.what()), "part " + std::to_string(thrower));
     }
-    for (int i = 0; i < 40; ++i) EXPECT_EQ(done[static_cast<size_t>(i)].load(), i / 10 != thrower) << "index " << i;
+    for (int i = 0; i < 40; ++i)
+      EXPECT_EQ(done[static_cast<size_t>(i)] + thrown[static_cast<size_t>(i)], 1) << "index " << i;
     std::atomic<int> total{0};
     pool.Run(40, [&](int, int begin, int end) {
       for (int i = begin; i < end; ++i) total += i;
@@ -106,8 +121,16 @@ TEST(WorkerPool, DestructionJoinsEveryWorker) {
   ended = 0;
   {
     WorkerPool pool(4);
-    pool.Run(5, [](int part, int, int) {
-      if (part != 0) thread_local AtThreadEnd mark;
+    // Each thread waits in its first piece until every worker is in one: nobody is free to take
+    // another's slice, so every worker runs a piece.
+    std::atomic<int> arrived{0};
+    pool.Run(20, [&](int part, int, int) {
+      if (part != 0) {
+        thread_local AtThreadEnd mark;
+        thread_local bool counted = false;
+        if (!std::exchange(counted, true)) ++arrived;
+      }
+      while (arrived.load() < 4) std::this_thread::yield();
     });
   }
   EXPECT_EQ(ended.load(), 4);
