@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -42,6 +46,15 @@ bool SpinFor(Done done) {
 }
 
 }  // namespace
+
+int WorkerPool::UsableCores() {
+  int cores = static_cast<int>(std::thread::hardware_concurrency());
+#if defined(__linux__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
+#endif
+  return std::max(cores, 1);
+}
 
 WorkerPool::WorkerPool(int workers)
     : slices_(std::make_unique<Slice[]>(static_cast<size_t>(std::max(workers, 0) + 1))) {

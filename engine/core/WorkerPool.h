@@ -26,6 +26,10 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
+  // The cores this process may run on (taskset, a container's cpuset), not all the machine has:
+  // threads beyond them only take turns on the same cores. At least 1.
+  static int UsableCores();
+
   int workers() const { return static_cast<int>(threads_.size()); }
   int parts() const { return workers() + 1; }
 

@@ -9,11 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <thread>
-
-#if defined(__linux__)
-#include <sched.h>
-#endif
 
 namespace engine {
 
@@ -138,14 +133,8 @@ CrowdStep::CrowdStep(dtCrowd& crowd, const dtNavMesh& mesh, float maxAgentRadius
 }
 
 int CrowdStep::DefaultWorkers() {
-  // The cores this process may run on (taskset, a container's cpuset), not all the machine has:
-  // a worker spinning on the caller's only core would only take time from it.
-  int cores = static_cast<int>(std::thread::hardware_concurrency());
-#if defined(__linux__)
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
-#endif
-  return std::clamp(cores - 1, 0, kMaxWorkers);
+  // A worker spinning on the caller's only core would only take time from it.
+  return std::clamp(WorkerPool::UsableCores() - 1, 0, kMaxWorkers);
 }
 
 void CrowdStep::set_threads(int workers, int minWalking) {

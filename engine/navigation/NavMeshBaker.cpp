@@ -10,6 +10,8 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/core/WorkerPool.h"
+
 namespace engine {
 
 namespace {
@@ -154,10 +156,7 @@ void BakeTile(const TileInput& in, int tx, int tz, TileScratch& w, TileResult& o
 
 }  // namespace
 
-int DefaultBakeThreads() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return static_cast<int>(std::clamp(cores, 1u, 4u));
-}
+int DefaultBakeThreads() { return std::clamp(WorkerPool::UsableCores(), 1, 4); }
 
 bool BakeTileLayers(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s, dtTileCacheCompressor& compressor,
                     BakedLayers& out, std::string* error, int threads) {

@@ -39,7 +39,7 @@ struct BakedLayers {
 // compressor is called from all of them.
 bool BakeTileLayers(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
                     dtTileCacheCompressor& compressor, BakedLayers& out, std::string* error = nullptr, int threads = 0);
-// The machine's cores, at most 4.
+// The cores this process may run on (WorkerPool::UsableCores), at most 4.
 int DefaultBakeThreads();
 
 }  // namespace engine
